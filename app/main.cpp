@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/runner.hpp"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::UsageError& e) {
+        std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    return app::Run(options);
+}

@@ -1,0 +1,241 @@
+#include "engine/prefs/prefs_store.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/log/log.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+PrefsStore* current = nullptr;
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    path += suffix;
+    return path;
+}
+
+std::string Failure(std::string_view what, const fs::path& path, int err) {
+    return std::string(what) + " " + Quoted(path) + ": " + std::generic_category().message(err);
+}
+
+// Returns 0 or the errno of the failing call.
+int ReadWhole(const fs::path& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return err;
+}
+
+// Returns why the write failed, or nothing.
+std::optional<std::string> WriteAndSync(const fs::path& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure("cannot create", path, errno);
+    std::optional<std::string> error;
+    while (!text.empty() && !error) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n >= 0) {
+            text.remove_prefix(static_cast<size_t>(n));
+        } else if (errno != EINTR) {
+            error = Failure("cannot write", path, errno);
+        }
+    }
+    if (!error && ::fsync(fd) != 0) error = Failure("cannot sync", path, errno);
+    if (::close(fd) != 0 && !error) error = Failure("cannot close", path, errno);
+    return error;
+}
+
+std::optional<std::string> SyncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure("cannot open", dir, errno);
+    std::optional<std::string> error;
+    if (::fsync(fd) != 0) error = Failure("cannot sync", dir, errno);
+    ::close(fd);
+    return error;
+}
+
+// Writes a sibling file and renames it over `file`: rename is atomic, so readers never see a partial write.
+std::optional<std::string> ReplaceFile(const fs::path& file, std::string_view text) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot create " + Quoted(dir) + ": " + ec.message();
+    const fs::path tmp = WithSuffix(file, ".tmp");
+    if (auto error = WriteAndSync(tmp, text)) {
+        ::unlink(tmp.c_str());
+        return error;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return Failure("cannot rename " + Quoted(tmp) + " to", file, err);
+    }
+    // The rename itself only survives a power cut once the directory is on disk.
+    return SyncDirectory(dir);
+}
+
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    }
+    return false;
+}
+
+// Why `json` cannot be the store's contents, or empty when it can.
+std::string Problem(const nlohmann::json& json) {
+    if (json.is_discarded()) return "not valid JSON";
+    if (!json.is_object()) return "not a JSON object";
+    for (const auto& [key, value] : json.get_ref<const nlohmann::json::object_t&>()) {
+        if (!FitsInt(value)) return "the value of \"" + key + "\" is not an integer in int range";
+    }
+    return {};
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    Log::Warning("No home directory is known; preferences are kept under the current directory");
+    return {};
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(std::filesystem::path file) : file(std::move(file)) {
+    Load();
+}
+
+PrefsStore::~PrefsStore() {
+    if (current == this) current = nullptr;
+}
+
+std::filesystem::path PrefsStore::DefaultPath() {
+    const fs::path inDataHome = fs::path("boss-arena") / "prefs.json";
+    // The XDG rules say an empty or relative value is to be ignored.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute()) {
+        return dataHome / inDataHome;
+    }
+    return HomeDirectory() / ".local" / "share" / inDataHome;
+}
+
+PrefsStore& PrefsStore::Current() {
+    if (!current)
+        throw std::logic_error("PrefsStore::Current(): no store is set; call PrefsStore::SetCurrent first");
+    return *current;
+}
+
+void PrefsStore::SetCurrent(PrefsStore* store) {
+    current = store;
+}
+
+int PrefsStore::Get(std::string_view key, int defaultValue) const {
+    const auto it = values.find(key);
+    return it != values.end() ? it->second : defaultValue;
+}
+
+void PrefsStore::Set(std::string_view key, int value) {
+    if (const auto it = values.find(key); it != values.end()) {
+        it->second = value;
+    } else {
+        values.emplace(key, value);
+    }
+    if (onSet) onSet(key, value);
+}
+
+bool PrefsStore::Has(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+void PrefsStore::Remove(std::string_view key) {
+    if (const auto it = values.find(key); it != values.end()) values.erase(it);
+}
+
+void PrefsStore::RemoveAll() {
+    values.clear();
+}
+
+void PrefsStore::Save() {
+    const std::string prefix = "Could not save preferences to " + Quoted(file) + ": ";
+    std::string text;
+    try {
+        text = nlohmann::json(values).dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        // A key that is not valid UTF-8 cannot be written as JSON.
+        Log::Error(prefix + e.what());
+        return;
+    }
+    if (const auto error = ReplaceFile(file, text)) {
+        Log::Error(prefix + *error);
+        return;
+    }
+    if (onSave) onSave();
+}
+
+void PrefsStore::Load() {
+    std::string text;
+    if (const int err = ReadWhole(file, text); err == ENOENT) {
+        return;
+    } else if (err != 0) {
+        Log::Warning("Could not read preferences file " + Quoted(file) + ": " +
+                     std::generic_category().message(err) + "; using defaults");
+        return;
+    }
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (const std::string problem = Problem(json); !problem.empty()) {
+        MoveAside(problem);
+        return;
+    }
+    for (const auto& [key, value] : json.get_ref<const nlohmann::json::object_t&>()) {
+        values.emplace(key, value.get<int>());
+    }
+}
+
+// Keeps the bad file for a developer to look at instead of letting the next Save overwrite it.
+void PrefsStore::MoveAside(const std::string& problem) const {
+    const fs::path aside = WithSuffix(file, ".corrupt");
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    const std::string head = "Preferences file " + Quoted(file) + " is corrupt (" + problem + ")";
+    if (ec) {
+        Log::Warning(head + " and could not be moved to " + Quoted(aside) + ": " + ec.message() +
+                     "; using defaults");
+    } else {
+        Log::Warning(head + "; moved it to " + Quoted(aside) + " and using defaults");
+    }
+}
+
+}  // namespace engine

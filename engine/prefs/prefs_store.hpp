@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The game's persistent integer settings, kept as one JSON object in one file. Main thread only.
+class PrefsStore {
+  public:
+    // Loads `file` if it exists. A file that cannot be used is reported and the store starts empty.
+    explicit PrefsStore(std::filesystem::path file);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // $XDG_DATA_HOME/boss-arena/prefs.json, or under ~/.local/share when that is unset or not absolute.
+    static std::filesystem::path DefaultPath();
+
+    // The store the game reads and writes; throws std::logic_error while none is set.
+    static PrefsStore& Current();
+    // nullptr clears it; a store that is current clears it when destroyed.
+    static void SetCurrent(PrefsStore* store);
+
+    int Get(std::string_view key, int defaultValue = 0) const;
+    void Set(std::string_view key, int value);
+    bool Has(std::string_view key) const;
+    void Remove(std::string_view key);
+    void RemoveAll();
+
+    // Replaces the file atomically, so a crash leaves either the old or the new contents. Failures are
+    // logged, never thrown: a full disk must not end the game.
+    void Save();
+
+    const std::filesystem::path& Path() const { return file; }
+
+    // Called after each Set, and after each Save that reached the disk.
+    std::function<void(std::string_view key, int value)> onSet;
+    std::function<void()> onSave;
+
+  private:
+    void Load();
+    void MoveAside(const std::string& problem) const;
+
+    std::filesystem::path file;
+    std::map<std::string, int, std::less<>> values;
+};
+
+}  // namespace engine

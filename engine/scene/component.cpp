@@ -1,0 +1,43 @@
+#include "engine/scene/component.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled && IsAlive() && owner->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (owner && IsAlive()) World::Current().OnComponentEnabledChanged(*this);
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled()) return {};  // an inactive object runs no routines
+    RoutineScheduler& scheduler = World::Current().Routines();
+    // Forget finished routines now and then so the list stays as long as what runs.
+    if (routines.size() >= 16) std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
+    const RoutineId id = scheduler.Start(std::move(routine), this);
+    if (id) routines.push_back(id);
+    return id;
+}
+
+void Component::StopRoutine(RoutineId id) {
+    World::Current().Routines().Stop(id);
+    std::erase(routines, id);
+}
+
+void Component::StopAllRoutines() {
+    if (routines.empty()) return;
+    std::vector<RoutineId> list;
+    list.swap(routines);
+    RoutineScheduler& scheduler = World::Current().Routines();
+    for (RoutineId id : list) scheduler.Stop(id);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine/routine.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/ref.hpp"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Transform;
+struct Contact;
+
+// Behaviour attached to a scene object. The world calls the notifications below at fixed moments
+// of the frame (see World); each call is guarded, so an exception is logged and the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies are made by instantiate: settings are copied, engine bookkeeping is not.
+    Component(const Component& other) : Object(other), enabled(other.enabled) {}
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner; }
+    Transform& GetTransform() const;
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and its scene object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Order of the per-frame calls among classes: lower runs earlier; ties in creation order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // Routines run on this component's runner stop when its object is deactivated or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Notifications.
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnContact(const Contact& /*contact*/) {}
+    virtual void OnTrigger(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    SceneObject* owner = nullptr;
+    Cloner cloner = nullptr;
+    uint64_t creationOrder = 0;
+    int order = 0;
+    bool enabled = true;
+    bool created = false;
+    bool enabledNotified = false;
+    bool firstFrameDone = false;
+    bool firstFramePending = false;
+    std::vector<RoutineId> routines;
+};
+
+namespace detail {
+// "object name (ComponentType)" for log lines.
+std::string Describe(const Component& component);
+}  // namespace detail
+
+}  // namespace engine

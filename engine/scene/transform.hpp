@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object, local to its parent. Every scene object has one.
+class Transform final : public Component {
+public:
+    Transform() = default;
+    // The copy keeps the local pose; the tree links are rebuilt by instantiate.
+    Transform(const Transform& other)
+        : Component(other),
+          localPosition(other.localPosition),
+          localRotation(other.localRotation),
+          localScale(other.localScale) {}
+
+    Vector3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vector3 p) { localPosition = p; }
+    Quaternion LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quaternion q) { localRotation = glm::normalize(q); }
+    Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation = math::Euler(degrees); }
+    Vector3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vector3 s) { localScale = s; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(math::Euler(degrees)); }
+    // The scale as seen from the world (ignores skew).
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 Forward() const { return Rotation() * math::Forward; }
+    Vector3 Up() const { return Rotation() * math::Up; }
+    Vector3 Right() const { return Rotation() * math::Right; }
+    void SetForward(Vector3 forward) { SetRotation(math::LookRotation(forward, math::Up)); }
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = math::Up);
+    void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation * math::Euler(eulerDegrees)); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(Rotation()) * world; }
+
+    Transform* Parent() const { return parent; }
+    // keepWorldPose: the object stays where it is in the world; otherwise its local pose is kept.
+    void SetParent(Transform* newParent, bool keepWorldPose = true);
+    const std::vector<Transform*>& Children() const { return children; }
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view childName) const;
+    Transform& Root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class World;
+    Vector3 localPosition{0};
+    Quaternion localRotation = math::Identity();
+    Vector3 localScale{1};
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace engine

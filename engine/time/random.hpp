@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "engine/math/math.hpp"
+
+namespace engine {
+
+// The game's one seedable source of random numbers: the same seed gives the same run.
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    // Uniform integer in [min, maxExclusive); min when the range is empty.
+    static int Range(int min, int maxExclusive);
+    // Uniform float in [min, max].
+    static float Range(float min, float max);
+    // Uniform in [0, 1].
+    static float Value();
+    // Uniform point inside the unit circle.
+    static Vector2 InsideUnitCircle();
+
+private:
+    static std::mt19937_64& Engine();
+};
+
+}  // namespace engine

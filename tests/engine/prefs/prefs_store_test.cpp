@@ -1,0 +1,348 @@
+#include "engine/prefs/prefs_store.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/log/log.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::optional<std::string> ReadIfExists(const fs::path& path) {
+    if (!fs::exists(path)) return std::nullopt;
+    return ReadText(path);
+}
+
+class PrefsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "prefs_store_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::generic_category().message(errno);
+        dir = pattern;
+        file = dir / "prefs.json";
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(PrefsStoreTest, SavedValuesComeBackInANewStore) {
+    {
+        PrefsStore store(file);
+        store.Set("sound", 1);
+        store.Set("sound", 0);
+        store.Set("g_l", 7);
+        store.Set("music", INT_MIN);
+        store.Set("vibration", INT_MAX);
+        store.Set("gone", 5);
+        store.Remove("gone");
+        store.Save();
+    }
+    EXPECT_EQ(
+        ReadText(file),
+        "{\n  \"g_l\": 7,\n  \"music\": -2147483648,\n  \"sound\": 0,\n  \"vibration\": 2147483647\n}\n");
+
+    PrefsStore reloaded(file);
+    EXPECT_EQ(reloaded.Get("g_l"), 7);
+    EXPECT_EQ(reloaded.Get("sound", 1), 0);
+    EXPECT_EQ(reloaded.Get("music"), INT_MIN);
+    EXPECT_EQ(reloaded.Get("vibration"), INT_MAX);
+    EXPECT_FALSE(reloaded.Has("gone"));
+    EXPECT_EQ(reloaded.Get("gone", -3), -3);
+
+    reloaded.RemoveAll();
+    reloaded.Save();
+    PrefsStore emptied(file);
+    EXPECT_FALSE(emptied.Has("g_l"));
+    EXPECT_FALSE(emptied.Has("sound"));
+}
+
+TEST_F(PrefsStoreTest, LargeStoreSurvivesARoundTrip) {
+    constexpr int count = 2000;
+    const auto key = [](int i) { return "key" + std::to_string(i); };
+    {
+        PrefsStore store(file);
+        for (int i = 0; i < count; ++i) store.Set(key(i), i * 7 - 5000);
+        store.Save();
+    }
+    ASSERT_GT(fs::file_size(file), 16384u);
+    PrefsStore reloaded(file);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(reloaded.Get(key(i), INT_MIN), i * 7 - 5000) << key(i);
+}
+
+TEST_F(PrefsStoreTest, MissingFileGivesDefaultsSilently) {
+    LogCapture capture;
+    PrefsStore store(file);
+
+    EXPECT_EQ(store.Path(), file);
+    EXPECT_FALSE(store.Has("g_l"));
+    EXPECT_EQ(store.Get("g_l"), 0);
+    EXPECT_EQ(store.Get("sound", 1), 1);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_FALSE(fs::exists(file));
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsStoreCorruptTest : public PrefsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsStoreCorruptTest, IsMovedAsideAndDefaultsAreUsed) {
+    const fs::path aside = dir / "prefs.json.corrupt";
+    WriteText(aside, "an older corrupt file");
+    WriteText(file, GetParam().bytes);
+
+    LogCapture capture;
+    PrefsStore store(file);
+
+    EXPECT_FALSE(store.Has("g_l"));
+    EXPECT_EQ(store.Get("sound", 1), 1);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadText(aside), GetParam().bytes);
+    const auto warnings = capture.Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"" + file.string() + "\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("\"" + aside.string() + "\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
+
+    store.Set("g_l", 3);
+    store.Save();
+    EXPECT_EQ(ReadText(aside), GetParam().bytes);
+    EXPECT_EQ(PrefsStore(file).Get("g_l"), 3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, PrefsStoreCorruptTest,
+                         ::testing::Values(CorruptCase{"Garbage", "not json {\x01\xff"},
+                                           CorruptCase{"Empty", ""},
+                                           CorruptCase{"Truncated", "{\n  \"g_l\": 4,\n  \"so"},
+                                           CorruptCase{"Array", "[1, 2]"},
+                                           CorruptCase{"StringValue", "{\"g_l\": 4, \"sound\": \"1\"}"},
+                                           CorruptCase{"FractionValue", "{\"g_l\": 1.5}"},
+                                           CorruptCase{"AboveIntRange", "{\"g_l\": 2147483648}"},
+                                           CorruptCase{"BelowIntRange", "{\"g_l\": -2147483649}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, UnreadableFileWarnsAndIsLeftInPlace) {
+    // A directory where the file should be fails to read even for root, unlike a chmod.
+    fs::create_directory(file);
+
+    LogCapture capture;
+    PrefsStore store(file);
+
+    EXPECT_FALSE(store.Has("g_l"));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    const auto warnings = capture.Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
+}
+
+TEST_F(PrefsStoreTest, StaleTmpFromAnInterruptedSaveIsIgnored) {
+    const fs::path tmp = dir / "prefs.json.tmp";
+    WriteText(file, "{\"g_l\": 4, \"sound\": 0}\n");
+    WriteText(tmp, "{\"g_l\": 99, \"sou");
+
+    LogCapture capture;
+    PrefsStore store(file);
+    EXPECT_EQ(store.Get("g_l"), 4);
+    EXPECT_EQ(store.Get("sound", 1), 0);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    store.Set("g_l", 5);
+    store.Save();
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_EQ(PrefsStore(file).Get("g_l"), 5);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    // Prepares the folder and returns the file the store is to use.
+    std::function<fs::path(const fs::path& dir)> prepare;
+    std::string key;
+    // Expected in the error line; empty when the failure is not the OS's.
+    std::string osError;
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsStoreSaveFailureTest : public PrefsStoreTest,
+                                  public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(PrefsStoreSaveFailureTest, LogsAnErrorAndKeepsTheOldFile) {
+    const fs::path target = GetParam().prepare(dir);
+    const auto before = ReadIfExists(target);
+    LogCapture capture;
+    PrefsStore store(target);
+    int saves = 0;
+    store.onSave = [&] { ++saves; };
+    store.Set(GetParam().key, 9);
+
+    EXPECT_NO_THROW(store.Save());
+
+    const auto errors = capture.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"" + target.string() + "\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().osError), std::string::npos) << errors[0];
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(ReadIfExists(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, PrefsStoreSaveFailureTest,
+    ::testing::Values(SaveFailureCase{"FolderUnderARegularFile",
+                                      [](const fs::path& dir) {
+                                          WriteText(dir / "blocker", "a file, not a folder");
+                                          return dir / "blocker" / "sub" / "prefs.json";
+                                      },
+                                      "g_l", std::generic_category().message(ENOTDIR)},
+                      SaveFailureCase{"TmpCannotBeWritten",
+                                      [](const fs::path& dir) {
+                                          WriteText(dir / "prefs.json", "{\"g_l\": 4}\n");
+                                          fs::create_directory(dir / "prefs.json.tmp");
+                                          return dir / "prefs.json";
+                                      },
+                                      "g_l", std::generic_category().message(EISDIR)},
+                      SaveFailureCase{"KeyNotUtf8",
+                                      [](const fs::path& dir) {
+                                          WriteText(dir / "prefs.json", "{\"g_l\": 4}\n");
+                                          return dir / "prefs.json";
+                                      },
+                                      "bad\xff", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, ObserversSeeEachSetAndEachSave) {
+    PrefsStore store(file);
+    std::vector<std::pair<std::string, int>> sets;
+    store.onSet = [&](std::string_view key, int value) {
+        EXPECT_EQ(store.Get(key), value) << "called before the value was stored";
+        sets.emplace_back(key, value);
+    };
+    int saves = 0;
+    store.onSave = [&] {
+        EXPECT_EQ(PrefsStore(file).Get("g_l"), 2) << "called before the file was written";
+        ++saves;
+    };
+
+    store.Set("g_l", 1);
+    store.Set("g_l", 2);
+    store.Set("sound", 0);
+    EXPECT_EQ(saves, 0);
+    store.Save();
+    store.Save();
+
+    const std::vector<std::pair<std::string, int>> expected{{"g_l", 1}, {"g_l", 2}, {"sound", 0}};
+    EXPECT_EQ(sets, expected);
+    EXPECT_EQ(saves, 2);
+}
+
+TEST_F(PrefsStoreTest, CurrentIsTheStoreLastSetUntilItGoes) {
+    EXPECT_THROW(PrefsStore::Current(), std::logic_error);
+    {
+        PrefsStore store(file);
+        PrefsStore::SetCurrent(&store);
+        EXPECT_EQ(&PrefsStore::Current(), &store);
+        PrefsStore::SetCurrent(nullptr);
+        EXPECT_THROW(PrefsStore::Current(), std::logic_error);
+        PrefsStore::SetCurrent(&store);
+    }
+    EXPECT_THROW(PrefsStore::Current(), std::logic_error);
+}
+
+// Sets or unsets one environment variable and puts the old value back when it goes.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (previous) {
+            ::setenv(name, previous->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(PrefsStoreDefaultPathTest, HonoursXdgDataHomeAndFallsBackToHome) {
+    ScopedEnv home("HOME", "/home/tester");
+    const fs::path fromHome = "/home/tester/.local/share/boss-arena/prefs.json";
+    struct Case {
+        const char* xdgDataHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/srv/data/boss-arena/prefs.json"},
+        {nullptr, fromHome},
+        {"", fromHome},
+        {"relative/data", fromHome},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome ? c.xdgDataHome : "(unset)");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        EXPECT_EQ(PrefsStore::DefaultPath(), c.expected);
+    }
+}
+
+TEST(PrefsStoreDefaultPathTest, WithoutHomeStillGivesAnAbsolutePath) {
+    ScopedEnv home("HOME", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    const fs::path path = PrefsStore::DefaultPath();
+    EXPECT_TRUE(path.is_absolute()) << path;
+    EXPECT_EQ(path.lexically_relative(path.parent_path().parent_path().parent_path().parent_path()),
+              fs::path(".local/share/boss-arena/prefs.json"));
+}
+
+}  // namespace
+}  // namespace engine
