@@ -18,7 +18,8 @@ int Run(const Options& options) {
     for (long i = 0; i < frames && !world.QuitRequested(); ++i) world.Frame(dt);
     world.Quit();
     std::printf("boss-arena: ran %lu frames headless (%.3f s of game time, %d objects)\n",
-                static_cast<unsigned long>(world.Clock().frameCount), world.Clock().gameTime, world.ObjectCount());
+                static_cast<unsigned long>(world.Clock().frameCount), world.Clock().gameTime,
+                world.ObjectCount());
     return 0;
 }
 

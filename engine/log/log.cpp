@@ -26,16 +26,25 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -60,7 +69,9 @@ void Log::RemoveSink(int token) {
     std::erase_if(sinks, [token](const SinkEntry& e) { return e.token == token; });
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().stderrMutes = enabled ? 0 : 1; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrMutes = enabled ? 0 : 1;
+}
 
 LogCapture::LogCapture(bool muteStderr) : mutedStderr(muteStderr) {
     token = Log::AddSink([this](const LogLine& line) { lines.push_back(line); });
@@ -80,12 +91,14 @@ std::vector<std::string> LogCapture::Messages(LogLevel level) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [level](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [level](const LogLine& l) { return l.level == level; }));
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(lines.begin(), lines.end(),
-                       [fragment](const LogLine& l) { return l.message.find(fragment) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(), [fragment](const LogLine& l) {
+        return l.message.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct LogLine {
 
 // The engine log. Every line goes to stderr (unless muted) and to each attached sink.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void Info(std::string_view message);
@@ -34,7 +34,7 @@ public:
 
 // Collects log lines while it lives; tests read them back.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool muteStderr = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +46,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines;
     int token;
     bool mutedStderr;

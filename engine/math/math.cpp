@@ -40,9 +40,13 @@ float Angle(Vector3 a, Vector3 b) {
     return glm::degrees(std::acos(c));
 }
 
-Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
-Quaternion AngleAxis(float degrees, Vector3 axis) { return glm::angleAxis(glm::radians(degrees), Normalize(axis)); }
+Quaternion AngleAxis(float degrees, Vector3 axis) {
+    return glm::angleAxis(glm::radians(degrees), Normalize(axis));
+}
 
 Quaternion Euler(Vector3 d) {
     // z first, then x, then y, about the fixed axes.
@@ -97,9 +101,15 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     return glm::normalize(glm::slerp(from, to, t));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     const Vector3 d = target - current;

@@ -22,7 +22,7 @@ struct RoutineId {
 // A timed routine: a coroutine that co_awaits waits. It does nothing until it is started on a
 // component's runner, as a job, or awaited by another routine; the scheduler then owns its frame.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         RoutineId id;
@@ -60,7 +60,7 @@ public:
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     explicit Routine(Handle h) : handle(h) {}
     Handle handle;
 };

@@ -39,8 +39,12 @@ void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
     h.promise().scheduler->WaitCondition(h.promise().id, condition);
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return currentScheduler; }
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { currentScheduler = scheduler; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return currentScheduler;
+}
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+    currentScheduler = scheduler;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -65,7 +69,9 @@ const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
     return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
-bool RoutineScheduler::IsRunning(RoutineId id) const { return Find(id) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+    return Find(id) != nullptr;
+}
 
 RoutineId RoutineScheduler::Add(Routine::Handle handle, Component* owner, RoutineId parent) {
     uint32_t slot;

@@ -12,7 +12,7 @@ namespace engine {
 // Runs every started routine of a world. Timed waits sit in a queue ordered by wake time, so a
 // frame in which nothing is due costs the same however many routines wait.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -49,7 +49,7 @@ public:
     static RoutineScheduler* Current();
     static void SetCurrent(RoutineScheduler* scheduler);
 
-private:
+  private:
     struct Record {
         Routine::Handle handle;
         uint64_t serial = 0;

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && IsAlive() && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && IsAlive() && owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -21,7 +25,8 @@ RoutineId Component::StartRoutine(Routine routine) {
     if (!IsActiveAndEnabled()) return {};  // an inactive object runs no routines
     RoutineScheduler& scheduler = World::Current().Routines();
     // Forget finished routines now and then so the list stays as long as what runs.
-    if (routines.size() >= 16) std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
+    if (routines.size() >= 16)
+        std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
     const RoutineId id = scheduler.Start(std::move(routine), this);
     if (id) routines.push_back(id);
     return id;

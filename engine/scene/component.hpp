@@ -18,7 +18,7 @@ struct Contact;
 // Behaviour attached to a scene object. The world calls the notifications below at fixed moments
 // of the frame (see World); each call is guarded, so an exception is logged and the frame goes on.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // Copies are made by instantiate: settings are copied, engine bookkeeping is not.
     Component(const Component& other) : Object(other), enabled(other.enabled) {}
@@ -53,7 +53,7 @@ public:
     virtual void OnQuit() {}
     virtual void OnDestroyed() {}
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);

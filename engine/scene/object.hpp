@@ -16,7 +16,7 @@ struct Handle {
 
 // Thrown when a dead handle is used.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ class World;
 
 // Base of everything the world tracks by handle: scene objects and components.
 class Object {
-public:
+  public:
     Object() = default;
     // A copy is a new object: it shares the name, not the identity.
     Object(const Object& other) : name(other.name) {}
@@ -38,11 +38,12 @@ public:
     // True until the object is destroyed (for a deferred destroy: until the end of the frame).
     bool IsAlive() const { return handle.serial != 0 && !destroyed; }
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     Handle handle;
     bool destroyed = false;
+    bool destroyPending = false;  // a deferred destroy is on its way
     std::string name;
 };
 

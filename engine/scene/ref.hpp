@@ -22,14 +22,14 @@ std::string TypeName(const std::type_info& info);
 // throws MissingReference. Copies made while a tree is instantiated follow the copy.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle(object ? object->GetHandle() : Handle{}) {}
     Ref(T& object) : handle(object.GetHandle()) {}
     template <class U>
-        requires std::derived_from<U, T> && (!std::same_as<U, T>)
-    Ref(const Ref<U>& other) : handle(detail::RemapHandle(other.GetHandle())) {}
+    requires std::derived_from<U, T> &&(!std::same_as<U, T>)Ref(const Ref<U>& other)
+        : handle(detail::RemapHandle(other.GetHandle())) {}
 
     Ref(const Ref& other) : handle(detail::RemapHandle(other.handle)) {}
     Ref& operator=(const Ref& other) {
@@ -48,7 +48,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle == b.handle; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
-private:
+  private:
     T& Checked() const {
         T* p = Get();
         if (!p) detail::ThrowMissingReference(typeid(T).name());

@@ -10,7 +10,8 @@ namespace engine {
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int value) {
-    if (value < 0 || value > 31) throw std::out_of_range("layer " + std::to_string(value) + " is outside 0-31");
+    if (value < 0 || value > 31)
+        throw std::out_of_range("layer " + std::to_string(value) + " is outside 0-31");
     layer = value;
 }
 

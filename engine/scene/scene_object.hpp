@@ -14,7 +14,7 @@ namespace engine {
 // A node of the scene: a name, a tag, a layer, an active flag, a transform and components.
 // Made and destroyed only through the World.
 class SceneObject final : public Object {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject() override;
@@ -86,7 +86,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-private:
+  private:
     friend class World;
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component);

@@ -58,7 +58,9 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
     SetRotation(math::LookRotation(dir, worldUp));
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(WorldMatrix(*this) * glm::vec4(local, 1)); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Vector3(WorldMatrix(*this) * glm::vec4(local, 1));
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(glm::inverse(WorldMatrix(*this)) * glm::vec4(world, 1));

@@ -10,7 +10,7 @@ namespace engine {
 
 // Position, rotation and scale of a scene object, local to its parent. Every scene object has one.
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
     // The copy keeps the local pose; the tree links are rebuilt by instantiate.
     Transform(const Transform& other)
@@ -61,7 +61,7 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class World;
     Vector3 localPosition{0};
     Quaternion localRotation = math::Identity();

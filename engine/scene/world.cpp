@@ -1,7 +1,8 @@
 #include "engine/scene/world.hpp"
 
-#include <algorithm>
 #include <cxxabi.h>
+
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/log/log.hpp"
@@ -82,7 +83,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 Object* World::Resolve(Handle h) const {
     if (h.slot == 0 || h.slot >= slots.size()) return nullptr;
@@ -172,7 +175,8 @@ void World::RunCreation(std::vector<Component*> list) {
             dispatchPending.push_back(c);
             Guard(*c, "creation", [c] { c->OnCreate(); });
         }
-        if (c->IsAlive() && c->enabled && !c->enabledNotified && c->owner->ActiveInHierarchy()) NotifyEnabled(*c);
+        if (c->IsAlive() && c->enabled && !c->enabledNotified && c->owner->ActiveInHierarchy())
+            NotifyEnabled(*c);
     }
 }
 
@@ -329,6 +333,7 @@ void World::Destroy(Object& object, float delaySeconds) {
     if (delaySeconds > 0) {
         delayedDestroy.push_back({clock.gameTime + delaySeconds, object.GetHandle()});
     } else {
+        object.destroyPending = true;
         pendingDestroy.emplace_back(&object);
     }
 }
@@ -389,9 +394,8 @@ void World::DestroyObjectNow(SceneObject& object) {
 }
 
 int World::ObjectCount() const {
-    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const auto& o) {
-        return !o->destroyed && !o->isTemplate;
-    }));
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                          [](const auto& o) { return !o->destroyed && !o->isTemplate; }));
 }
 
 void World::Compact() {
@@ -473,7 +477,13 @@ SceneObject* World::LoadTemplate(std::string_view name) {
 }
 
 bool World::Findable(const Component& c) const {
-    return !c.destroyed && !c.owner->isTemplate && !c.owner->destroyed && c.owner->ActiveInHierarchy();
+    // Objects on their way out (a deferred destroy) are no longer found.
+    if (c.destroyed || c.destroyPending || c.owner->isTemplate) return false;
+    for (const Transform* t = &c.owner->GetTransform(); t; t = t->Parent()) {
+        const SceneObject& o = t->Owner();
+        if (!o.activeSelf || o.destroyed || o.destroyPending) return false;
+    }
+    return true;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {

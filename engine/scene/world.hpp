@@ -18,7 +18,7 @@ class World;
 
 // A piece of the engine that takes part in the frame (input, physics, tweens, drawing ...).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void ReadInput(World&) {}
     virtual void PhysicsStep(World&, float /*dt*/) {}
@@ -40,7 +40,7 @@ public:
 // Components take part in 2, 4 and 5 once their OnFirstFrame has run, while active and enabled.
 // Every call into a component is guarded: an exception is logged naming the object and the step.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -75,7 +75,8 @@ public:
     // nullptr when no template has that name.
     SceneObject* LoadTemplate(std::string_view name);
 
-    // --- finding, in creation order; templates are never found
+    // --- finding active components, in creation order; templates and objects whose deferred
+    // destroy is pending are never found
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
@@ -119,6 +120,14 @@ public:
             if (auto* t = dynamic_cast<S*>(s.get())) return t;
         return nullptr;
     }
+    // Every system that is (or derives from) S, in the order they were added.
+    template <class S>
+    std::vector<S*> GetSystems() const {
+        std::vector<S*> out;
+        for (const auto& s : systems)
+            if (auto* t = dynamic_cast<S*>(s.get())) out.push_back(t);
+        return out;
+    }
     template <class S>
     S& GetOrAddSystem() {
         if (S* s = GetSystem<S>()) return *s;
@@ -142,7 +151,7 @@ public:
     void OnComponentEnabledChanged(Component& component);
     void OnActiveChanged(SceneObject& object, bool wasActive);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint64_t serial = 0;
@@ -178,9 +187,9 @@ private:
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<std::unique_ptr<SceneObject>> objects;       // creation order
-    std::vector<Component*> components;                      // creation order, for finding
-    std::vector<Component*> dispatch;                        // by execution order, then creation
+    std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
+    std::vector<Component*> components;                 // creation order, for finding
+    std::vector<Component*> dispatch;                   // by execution order, then creation
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;

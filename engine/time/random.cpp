@@ -10,7 +10,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -19,7 +21,8 @@ int Random::Range(int min, int maxExclusive) {
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;
-    do r = Engine()(); while (r >= limit);
+    do r = Engine()();
+    while (r >= limit);
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
@@ -28,7 +31,9 @@ float Random::Value() {
     return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector2 Random::InsideUnitCircle() {
     const float angle = Value() * 2.0f * std::numbers::pi_v<float>;

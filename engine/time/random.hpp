@@ -9,7 +9,7 @@ namespace engine {
 
 // The game's one seedable source of random numbers: the same seed gives the same run.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform integer in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);
@@ -20,7 +20,7 @@ public:
     // Uniform point inside the unit circle.
     static Vector2 InsideUnitCircle();
 
-private:
+  private:
     static std::mt19937_64& Engine();
 };
 

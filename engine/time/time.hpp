@@ -19,7 +19,7 @@ struct FrameClock {
 
 // Reads the clock of the current world.
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();

@@ -13,7 +13,7 @@ namespace testing_support {
 
 // A fresh world with a fixed frame time, a seeded random source and the log captured.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 0.02f;
 
     EngineFixture() { engine::Random::Seed(1234); }

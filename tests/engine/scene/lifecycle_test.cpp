@@ -17,7 +17,7 @@ std::vector<std::string>* journal = nullptr;
 
 // Writes every notification it receives, prefixed with its label.
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string label = "r", int order = 0) : label(std::move(label)), order(order) {}
     int ExecutionOrder() const override { return order; }
     void OnCreate() override { Note("create"); }
@@ -34,12 +34,12 @@ public:
     std::string label;
     int order;
 
-private:
+  private:
     void Note(const char* what) { journal->push_back(label + ":" + what); }
 };
 
 class LifecycleTest : public testing_support::EngineFixture {
-protected:
+  protected:
     LifecycleTest() { journal = &notes; }
     ~LifecycleTest() override { journal = nullptr; }
     std::vector<std::string> notes;
@@ -157,7 +157,7 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
 }
 
 class Thrower : public Component {
-public:
+  public:
     void OnFrame() override { throw std::runtime_error("boom"); }
 };
 

@@ -1,0 +1,54 @@
+#include "engine/log/trace.hpp"
+
+#include <cmath>
+
+#include "engine/log/log.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+namespace {
+
+Trace::Sink& CurrentSink() {
+    static Trace::Sink sink;
+    return sink;
+}
+
+int& LogSinkToken() {
+    static int token = 0;
+    return token;
+}
+
+}  // namespace
+
+bool Trace::Enabled() {
+    return static_cast<bool>(CurrentSink());
+}
+
+void Trace::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+    int& token = LogSinkToken();
+    if (token != 0) {
+        Log::RemoveSink(token);
+        token = 0;
+    }
+    if (CurrentSink()) {
+        token = Log::AddSink([](const LogLine& line) {
+            Emit("log", {{"level", LogLevelName(line.level)}, {"msg", line.message}});
+        });
+    }
+}
+
+void Trace::Emit(std::string_view event, nlohmann::json fields) {
+    const Sink& sink = CurrentSink();
+    if (!sink) return;
+    nlohmann::json line = nlohmann::json::object();
+    line["event"] = event;
+    const World* world = World::CurrentOrNull();
+    // Rounded so that the trace reads the same on every machine that runs the same frames.
+    line["t"] = world ? std::round(world->Clock().gameTime * 1e6) / 1e6 : 0.0;
+    line["frame"] = world ? world->Clock().frameCount : 0;
+    for (auto& [key, value] : fields.items()) line[key] = value;
+    sink(line);
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.hpp"
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// Holds handles into and out of its own tree.
+class Linker : public engine::Component {
+  public:
+    Ref<SceneObject> inside;
+    Ref<Transform> insideTransform;
+    std::vector<Ref<engine::Component>> links;
+    Ref<SceneObject> outside;
+    int setting = 0;
+};
+
+class Counter : public engine::Component {
+  public:
+    void OnCreate() override { ++created; }
+    static inline int created = 0;
+};
+
+using SceneTest = testing_support::EngineFixture;
+
+TEST_F(SceneTest, CopiedTreeRemapsInternalHandlesAndKeepsExternalOnes) {
+    SceneObject& outsider = World().CreateObject("outsider");
+    SceneObject& root = World().CreateObject("root");
+    SceneObject& child = World().CreateObject("child", &root.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 2, 3});
+    auto& linker = root.AddComponent<Linker>();
+    auto& childLinker = child.AddComponent<Linker>();
+    linker.inside = Ref<SceneObject>(child);
+    linker.insideTransform = Ref<Transform>(child.GetTransform());
+    linker.links = {Ref<engine::Component>(&childLinker), Ref<engine::Component>(&linker)};
+    linker.outside = Ref<SceneObject>(outsider);
+    linker.setting = 7;
+
+    SceneObject& copy = World().Instantiate(root, Vector3(10, 0, 0), engine::math::Identity());
+    auto* copyLinker = copy.GetComponent<Linker>();
+    ASSERT_NE(copyLinker, nullptr);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
+    SceneObject& copyChild = copy.GetTransform().GetChild(0)->Owner();
+
+    EXPECT_NE(&copyChild, &child);
+    EXPECT_EQ(copyLinker->inside.Get(), &copyChild);
+    EXPECT_EQ(copyLinker->insideTransform.Get(), &copyChild.GetTransform());
+    EXPECT_EQ(copyLinker->links[0].Get(), copyChild.GetComponent<Linker>());
+    EXPECT_EQ(copyLinker->links[1].Get(), copyLinker);
+    EXPECT_EQ(copyLinker->outside.Get(), &outsider);
+    EXPECT_EQ(copyLinker->setting, 7);
+    EXPECT_EQ(copyChild.Name(), "child");
+    EXPECT_TRUE(engine::math::Approximately(copyChild.GetTransform().Position(), {11, 2, 3}));
+    // The source is untouched.
+    EXPECT_EQ(linker.inside.Get(), &child);
+    EXPECT_NE(copy.GetInstanceID(), root.GetInstanceID());
+}
+
+TEST_F(SceneTest, TemplatesAreBuiltOnceNeverNotifiedAndNeverFound) {
+    Counter::created = 0;
+    int builds = 0;
+    World().RegisterTemplate("Thing", [&builds](engine::World& w) -> SceneObject& {
+        ++builds;
+        SceneObject& t = w.CreateObject("Thing");
+        t.AddComponent<Counter>();
+        w.CreateObject("part", &t.GetTransform()).AddComponent<Counter>();
+        return t;
+    });
+    EXPECT_EQ(World().LoadTemplate("Missing"), nullptr);
+    SceneObject* prefab = World().LoadTemplate("Thing");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(World().LoadTemplate("Thing"), prefab);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(Counter::created, 0);
+    EXPECT_TRUE(World().FindAll<Counter>().empty());
+
+    World().Instantiate(*prefab);
+    EXPECT_EQ(Counter::created, 2);
+    EXPECT_EQ(World().FindAll<Counter>().size(), 2u);
+}
+
+TEST_F(SceneTest, FindAllSkipsInactiveObjectsInCreationOrder) {
+    SceneObject& a = World().CreateObject("a");
+    SceneObject& b = World().CreateObject("b");
+    SceneObject& c = World().CreateObject("c");
+    auto& ca = a.AddComponent<Counter>();
+    b.AddComponent<Counter>();
+    auto& cc = c.AddComponent<Counter>();
+    b.SetActive(false);
+    EXPECT_THAT(World().FindAll<Counter>(), testing::ElementsAre(&ca, &cc));
+    c.SetTag("Ground");
+    EXPECT_EQ(World().FindWithTag("Ground"), &c);
+    EXPECT_EQ(World().FindByName("b"), nullptr);
+}
+
+TEST_F(SceneTest, SceneLoadKeepsOnlyKeptAliveObjects) {
+    World().RegisterScene("first", [](engine::World& w) {
+        w.CreateObject("manager");
+        w.CreateObject("level");
+    });
+    World().RegisterScene("second", [](engine::World& w) { w.CreateObject("level2"); });
+    World().LoadScene("first");
+    Ref<SceneObject> manager(World().FindByName("manager"));
+    Ref<SceneObject> level(World().FindByName("level"));
+    SceneObject& child = World().CreateObject("child", &manager->GetTransform());
+    World().KeepAlive(child);  // keeps its whole tree, from the root
+
+    World().LoadScene("second");
+    EXPECT_TRUE(manager);
+    EXPECT_FALSE(level);
+    EXPECT_NE(World().FindByName("child"), nullptr);
+    EXPECT_NE(World().FindByName("level2"), nullptr);
+    EXPECT_THROW(World().LoadScene("nowhere"), std::invalid_argument);
+}
+
+TEST_F(SceneTest, ReparentingWithAndWithoutKeepingTheWorldPose) {
+    SceneObject& parent = World().CreateObject("parent");
+    parent.GetTransform().SetPosition({5, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& a = World().CreateObject("a");
+    SceneObject& b = World().CreateObject("b");
+    a.GetTransform().SetPosition({1, 0, 0});
+    b.GetTransform().SetPosition({1, 0, 0});
+
+    a.GetTransform().SetParent(&parent.GetTransform(), true);
+    EXPECT_TRUE(engine::math::Approximately(a.GetTransform().Position(), {1, 0, 0}));
+    EXPECT_NEAR(a.GetTransform().LossyScale().x, 1.0f, 1e-5f);
+
+    b.GetTransform().SetParent(&parent.GetTransform(), false);
+    // (1,0,0) scaled by 2 and turned 90 degrees about y points along -z.
+    EXPECT_TRUE(engine::math::Approximately(b.GetTransform().Position(), {5, 0, -2}));
+    EXPECT_TRUE(engine::math::Approximately(b.GetTransform().Forward(), {1, 0, 0}));
+    EXPECT_THROW(parent.GetTransform().SetParent(&b.GetTransform()), std::invalid_argument);
+}
+
+}  // namespace
