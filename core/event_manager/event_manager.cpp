@@ -1,0 +1,50 @@
+#include "core/event_manager/event_manager.hpp"
+
+#include <memory>
+
+namespace Tallfern::Core::Runtime::EventManager {
+
+EventManager::InvocationList::InvocationList(std::span<const EventDelegate<>> first,
+                                             std::span<const EventDelegate<>> second) {
+    const std::size_t size = first.size() + second.size();
+    void* memory = ::operator new(sizeof(Block) + size * sizeof(EventDelegate<>));
+    block = new (memory) Block{1, static_cast<std::uint32_t>(size)};
+    auto* items = reinterpret_cast<EventDelegate<>*>(block + 1);
+    std::uninitialized_copy(second.begin(), second.end(),
+                            std::uninitialized_copy(first.begin(), first.end(), items));
+}
+
+void EventManager::Add(const std::type_info& type, EventDelegate<> del) {
+    // The erased listener is its own wrapper: its thunk takes the event back to the listener's class.
+    const EventDelegate<> wrapper = del;
+    if (!delegateLookup.try_emplace(del, wrapper).second) return;
+    const std::span<const EventDelegate<>> added(&wrapper, 1);
+    const auto entry = FindEntry(delegates, type);
+    if (entry != delegates.end()) {
+        entry->list = InvocationList(entry->list.Items(), added);
+    } else {
+        delegates.push_back({&type, InvocationList({}, added)});
+    }
+}
+
+void EventManager::Remove(const std::type_info& type, EventDelegate<> del) {
+    const auto found = delegateLookup.find(del);
+    if (found == delegateLookup.end()) return;
+    const EventDelegate<> wrapper = found->second;
+    const auto entry = FindEntry(delegates, type);
+    if (entry != delegates.end()) {
+        const std::span<const EventDelegate<>> items = entry->list.Items();
+        const auto last = std::find(items.rbegin(), items.rend(), wrapper);
+        if (last != items.rend()) {
+            const std::size_t index = static_cast<std::size_t>(items.rend() - last) - 1;
+            if (items.size() == 1) {
+                delegates.erase(entry);
+            } else {
+                entry->list = InvocationList(items.first(index), items.subspan(index + 1));
+            }
+        }
+    }
+    delegateLookup.erase(found);
+}
+
+}  // namespace Tallfern::Core::Runtime::EventManager
