@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/log/log.hpp"
+#include "engine/log/trace.hpp"
 
 namespace engine {
 namespace {
@@ -23,6 +24,12 @@ const std::unordered_map<uint64_t, Handle>* activeRemap = nullptr;
 bool DispatchBefore(const Component* a, const Component* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
     return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void TraceSpawn(const SceneObject& source, const SceneObject& copy) {
+    if (!Trace::Enabled() || copy.IsTemplate()) return;
+    const Vector3 p = copy.GetTransform().Position();
+    Trace::Emit("spawn", {{"template", source.Name()}, {"obj", copy.Name()}, {"pos", {p.x, p.y, p.z}}});
 }
 
 }  // namespace
@@ -214,6 +221,8 @@ void World::Subtree(SceneObject& root, std::vector<SceneObject*>& out, bool acti
 
 void World::OnActiveChanged(SceneObject& object, bool wasActive) {
     const bool nowActive = object.ActiveInHierarchy();
+    if (Trace::Enabled() && !object.isTemplate && wasActive != nowActive)
+        Trace::Emit("active", {{"obj", object.Name()}, {"active", nowActive}});
     if (wasActive == nowActive || object.isTemplate) return;
     // The object itself changed; below it only children that are active themselves follow.
     std::vector<SceneObject*> tree{&object};
@@ -310,6 +319,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
         throw;
     }
     EndBatch();
+    TraceSpawn(source, *root);
     return *root;
 }
 
@@ -325,6 +335,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Qua
         throw;
     }
     EndBatch();
+    TraceSpawn(source, *root);
     return *root;
 }
 
@@ -365,6 +376,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectNow(SceneObject& object) {
+    if (Trace::Enabled() && !object.isTemplate) Trace::Emit("destroy", {{"obj", object.Name()}});
     std::vector<SceneObject*> tree;
     Subtree(object, tree, false);
     for (SceneObject* o : tree) o->destroyed = true;  // nothing in the tree may be resurrected now
