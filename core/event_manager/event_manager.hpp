@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <new>
-#include <ranges>
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
@@ -109,18 +108,25 @@ class EventManager {
         Remove(typeid(T), EventDelegate<>(del.receiver, del.thunk));
     }
 
+    // Delivers `e` to the listeners of its exact run-time class. Raised through its own static class,
+    // the event finds its list through a slot kept per class; any other raise searches by class.
     // A listener's exception propagates to the caller; the listeners after it are not called.
-    void Raise(const GameEvent& e) {
-        const auto entry = FindEntry(delegates, typeid(e));
-        if (entry == delegates.end()) return;
-        const InvocationList list = entry->list;
-        for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
+    template <std::derived_from<GameEvent> E>
+    void Raise(const E& e) {
+        if (typeid(e) != typeid(E)) {
+            RaiseDynamic(e);
+            return;
+        }
+        static int slot = -1;
+        if (slot < 0 && (slot = SlotOf(typeid(E))) < 0) return;
+        Deliver(delegates[static_cast<std::size_t>(slot)], e);
     }
 
     // Whether class T has listeners, i.e. an entry in the bus; for diagnostics.
     template <std::derived_from<GameEvent> T>
     bool HasEntry() const {
-        return FindEntry(delegates, typeid(T)) != delegates.end();
+        const int slot = SlotOf(typeid(T));
+        return slot >= 0 && !delegates[static_cast<std::size_t>(slot)].list.Items().empty();
     }
 
   private:
@@ -170,14 +176,20 @@ class EventManager {
     void Add(const std::type_info& type, EventDelegate<> del);
     void Remove(const std::type_info& type, EventDelegate<> del);
 
-    // The address settles nearly every lookup; equality covers a class whose type_info is duplicated
-    // across shared objects.
-    template <typename Entries>
-    static std::ranges::iterator_t<Entries> FindEntry(Entries& entries, const std::type_info& type) {
-        const auto byAddress = std::ranges::find(entries, &type, &Entry::type);
-        if (byAddress != entries.end()) return byAddress;
-        return std::ranges::find_if(entries, [&type](const Entry& entry) { return *entry.type == type; });
+    void RaiseDynamic(const GameEvent& e) {
+        const int slot = SlotOf(typeid(e));
+        if (slot >= 0) Deliver(delegates[static_cast<std::size_t>(slot)], e);
     }
+
+    static void Deliver(const Entry& entry, const GameEvent& e) {
+        const InvocationList list = entry.list;  // held for the whole raise
+        for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
+    }
+
+    // The slot of a class, or -1. A class keeps its slot for good (an emptied list counts as no
+    // entry), so a slot found once stays valid. The address settles nearly every lookup; equality
+    // covers a class whose type_info is duplicated across shared objects.
+    int SlotOf(const std::type_info& type) const;
 
     static inline EventManager* instance = nullptr;
     // A flat list: a game has a handful of event classes, and a scan beats hashing at that size.
