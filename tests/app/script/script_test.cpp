@@ -1,0 +1,111 @@
+#include "app/script.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/app/screen.hpp"
+#include "support/engine_fixture.hpp"
+
+using app::ScriptCommand;
+
+namespace {
+
+std::vector<ScriptCommand> Parse(const std::string& text) {
+    std::istringstream in(text);
+    return app::ParseScript(in, "test.jsonl");
+}
+
+TEST(ScriptParseTest, ReadsEveryKindOfLine) {
+    const auto commands = Parse(
+        "{\"t\":1.0,\"touch\":\"down\",\"id\":1,\"x\":0.5,\"y\":0.25}\n"
+        "\n"
+        "{\"t\":1.5,\"touch\":\"up\",\"x\":0.5,\"y\":0.25}\n"
+        "{\"t\":2.0,\"click\":\"ContinueButton\"}\n"
+        "{\"t\":3.0,\"app\":\"quit\"}\n"
+        "{\"t\":3.0,\"screenshot\":\"shot.png\"}\n");
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Touch);
+    EXPECT_EQ(commands[0].finger, 1);
+    EXPECT_EQ(commands[0].point, engine::Vector2(0.5f, 0.25f));
+    EXPECT_EQ(commands[1].touch, ScriptCommand::Touch::Up);
+    EXPECT_EQ(commands[1].finger, 0);
+    EXPECT_EQ(commands[2].text, "ContinueButton");
+    EXPECT_EQ(commands[3].app, ScriptCommand::AppAction::Quit);
+    EXPECT_EQ(commands[4].kind, ScriptCommand::Kind::Screenshot);
+}
+
+TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{\"t\":1,\"click\":\"A\"}\nnot json\n", "test.jsonl:2: not valid JSON"},
+        {"{\"click\":\"A\"}\n", "test.jsonl:1: \"t\" must be a number"},
+        {"{\"t\":1,\"touch\":\"tap\",\"x\":0,\"y\":0}\n",
+         "test.jsonl:1: \"touch\" must be down, move or up, not 'tap'"},
+        {"{\"t\":1,\"touch\":\"down\",\"x\":2,\"y\":0}\n",
+         "test.jsonl:1: \"x\" and \"y\" are fractions of the screen, 0-1"},
+        {"{\"t\":2,\"app\":\"pause\"}\n{\"t\":1,\"app\":\"resume\"}\n",
+         "test.jsonl:2: times must not go backwards"},
+        {"{\"t\":1,\"app\":\"pause\",\"click\":\"A\"}\n", "test.jsonl:1: a line needs exactly one of"},
+        {"[1,2]\n", "test.jsonl:1: each line must be a JSON object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const app::ScriptError& e) {
+            EXPECT_THAT(e.message, testing::StartsWith(c.message));
+        }
+    }
+    EXPECT_THROW(app::LoadScript("/nonexistent/script.jsonl"), app::ScriptError);
+}
+
+class Pausable : public engine::Component {
+  public:
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+    std::vector<bool> pauses;
+};
+
+using ScriptPlayerTest = testing_support::EngineFixture;
+
+TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeComes) {
+    engine::Screen::width = 100;
+    engine::Screen::height = 200;
+    auto& pausable = World().CreateObject("p").AddComponent<Pausable>();
+    std::vector<std::string> seen;
+    app::ScriptTargets targets;
+    targets.touch = [&](ScriptCommand::Touch phase, int finger, engine::Vector2 px) {
+        seen.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(finger) +
+                       " " + std::to_string(static_cast<int>(px.x)) + "," +
+                       std::to_string(static_cast<int>(px.y)) + " @" +
+                       std::to_string(world->Clock().frameCount));
+    };
+    targets.click = [&](const std::string& name) {
+        seen.push_back("click " + name);
+        return name == "Known";
+    };
+    World().AddSystem<app::ScriptPlayer>(Parse("{\"t\":0.05,\"touch\":\"down\",\"x\":0.5,\"y\":0.25}\n"
+                                               "{\"t\":0.06,\"click\":\"Known\"}\n"
+                                               "{\"t\":0.1,\"click\":\"Missing\"}\n"
+                                               "{\"t\":0.1,\"app\":\"pause\"}\n"
+                                               "{\"t\":0.2,\"app\":\"quit\"}\n"),
+                                         targets);
+    RunFrames(2);  // t = 0.04
+    EXPECT_TRUE(seen.empty());
+    RunFrames(1);  // t = 0.06: both the touch and the first click are due
+    EXPECT_THAT(seen, testing::ElementsAre("touch 0 0 50,50 @3", "click Known"));
+    RunFrames(2);  // t = 0.1
+    EXPECT_THAT(pausable.pauses, testing::ElementsAre(true));
+    EXPECT_TRUE(log.Contains("no button named 'Missing'"));
+    EXPECT_FALSE(World().QuitRequested());
+    RunFrames(5);
+    EXPECT_TRUE(World().QuitRequested());
+    EXPECT_TRUE(World().GetSystem<app::ScriptPlayer>()->Finished());
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+}
+
+}  // namespace
