@@ -49,17 +49,18 @@ class SceneObject final : public Object {
         return ref;
     }
 
+    // Object::IsAlive, spelt out: a component class may declare an IsAlive of its own.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) out.push_back(t);
         return out;
     }
     // Depth first from this object; inactive objects are skipped unless asked for.
