@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Every clip's samples are at this rate, and the sound device is opened at it: the audio thread
+// never resamples.
+inline constexpr int kAudioSampleRate = 48000;
+
+enum class AudioDataLoadState { NotLoaded, Loading, Loaded, Failed };
+
+// A sound as interleaved float PCM at kAudioSampleRate, mono or stereo. Clips are shared read-only
+// assets: once loaded their samples never change, which is what lets the audio thread read them.
+class AudioClip {
+  public:
+    // A clip read from a WAV file (16-bit or float PCM, any rate) when its data is first asked for.
+    AudioClip(std::string name, std::filesystem::path file);
+    // A clip from samples made in code: interleaved, `channels` 1 or 2, at `sampleRate`. Loaded at once.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int channels,
+                                                  int sampleRate = kAudioSampleRate);
+
+    const std::string& Name() const { return name; }
+    AudioDataLoadState LoadState() const { return loadState; }
+    // Reads and decodes the file now, on the calling thread; a clip already loaded is left as it is.
+    // A failure leaves the clip Failed and logs one warning naming the file. True once loaded.
+    bool LoadAudioData();
+
+    int Channels() const { return channels; }
+    int SampleFrames() const { return channels ? static_cast<int>(samples.size()) / channels : 0; }
+    float Length() const { return static_cast<float>(SampleFrames()) / kAudioSampleRate; }
+    const std::vector<float>& Samples() const { return samples; }
+
+  private:
+    explicit AudioClip(std::string name);
+
+    std::string name;
+    std::filesystem::path file;
+    std::vector<float> samples;
+    int channels = 0;
+    AudioDataLoadState loadState = AudioDataLoadState::NotLoaded;
+};
+
+}  // namespace engine

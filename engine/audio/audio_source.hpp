@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// Plays clips: one at a time through Play, any number of overlapping one-shots besides. A source
+// that is disabled, or whose object is inactive, makes no sound; disabling it stops what it plays.
+// Volume and loop flag reach the voices already playing at once.
+class AudioSource final : public Component {
+  public:
+    AudioSource() = default;
+    // Instantiate copies the settings, not what is playing.
+    AudioSource(const AudioSource& other)
+        : Component(other), clip(other.clip), volume(other.volume), loop(other.loop) {}
+
+    const std::shared_ptr<AudioClip>& Clip() const { return clip; }
+    void SetClip(std::shared_ptr<AudioClip> value) { clip = std::move(value); }
+    float Volume() const { return volume; }
+    // Clamped to [0, 1].
+    void SetVolume(float value);
+    // Governs Play only: a one-shot always plays once.
+    bool Loop() const { return loop; }
+    void SetLoop(bool value);
+
+    // Plays the assigned clip from its start, replacing what Play played before; loads the clip
+    // first if it was never loaded.
+    void Play();
+    // Plays `oneShotClip` once at volume x volumeScale, over whatever else is playing.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale = 1);
+    // Ends every voice of the source, one-shots included.
+    void Stop();
+    bool IsPlaying() const;
+
+    void OnDisabled() override;
+
+  private:
+    struct OneShot {
+        VoiceId id;
+        float volumeScale;
+    };
+    bool CanPlay(const std::shared_ptr<AudioClip>& candidate) const;
+    void StopVoices();
+    void TraceSound(const char* op, const AudioClip* played, float gain, bool looping) const;
+
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    bool loop = false;
+    VoiceId playVoice = 0;
+    std::vector<OneShot> oneShots;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+enum class AudioBackend {
+    Null,  // voices are timed, nothing is heard: headless runs and tests
+    Sdl,   // the sound device; the null mixer after one warning when none opens
+};
+
+// Owns the world's mixer and moves its voices on by game time each frame. Audio sources find it
+// through the world; one made on demand has the null mixer, so the windowed runner adds the Sdl one
+// before any scene is built.
+class AudioSystem final : public WorldSystem {
+  public:
+    AudioSystem() : AudioSystem(AudioBackend::Null) {}
+    explicit AudioSystem(AudioBackend backend);
+    explicit AudioSystem(std::unique_ptr<AudioMixer> mixer) : mixer(std::move(mixer)) {}
+
+    AudioMixer& Mixer() { return *mixer; }
+    void Advance(World& world, float dt) override;
+
+  private:
+    std::unique_ptr<AudioMixer> mixer;
+};
+
+}  // namespace engine

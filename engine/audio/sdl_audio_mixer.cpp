@@ -1,0 +1,189 @@
+#include "engine/audio/sdl_audio_mixer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr int kOutputChannels = 2;
+constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz
+
+SDL_AudioDeviceID OpenDevice(void* mixer, SDL_AudioCallback callback) {
+    SDL_AudioSpec want{};
+    want.freq = kAudioSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = callback;
+    want.userdata = mixer;
+    SDL_AudioSpec have;
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mix format is fixed.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
+    mixer->device = OpenDevice(mixer.get(), &Callback);
+    if (mixer->device == 0) {
+        // SDL does not fall back by itself when the default driver has no device.
+        error = SDL_GetError();
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") == 0) mixer->device = OpenDevice(mixer.get(), &Callback);
+        if (mixer->device == 0) {
+            error += std::string("; dummy driver: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+    }
+    SDL_PauseAudioDevice(mixer->device, 0);
+    return mixer;
+}
+
+SdlAudioMixer::~SdlAudioMixer() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);  // waits for the audio thread to end
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlAudioMixer::DriverName() const {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+void SdlAudioMixer::OnVoiceStarted(const Voice& voice) {
+    Command start;
+    start.kind = Command::Kind::Start;
+    start.id = voice.id;
+    start.samples = voice.clip->Samples().data();
+    start.frames = static_cast<uint32_t>(voice.clip->SampleFrames());
+    start.channels = static_cast<uint8_t>(voice.clip->Channels());
+    start.gain = voice.gain;
+    start.loop = voice.loop;
+    Send(start);
+    held.push_back({voice.id, sent, voice.clip});
+}
+
+void SdlAudioMixer::OnVoiceChanged(const Voice& voice) {
+    Command change;
+    change.kind = Command::Kind::Change;
+    change.id = voice.id;
+    change.gain = voice.gain;
+    change.loop = voice.loop;
+    Send(change);
+}
+
+void SdlAudioMixer::OnVoiceStopped(VoiceId id) {
+    Command stop;
+    stop.kind = Command::Kind::Stop;
+    stop.id = id;
+    Send(stop);
+}
+
+void SdlAudioMixer::OnAdvanced() {
+    SendBacklog();
+    ReleaseClips();
+}
+
+void SdlAudioMixer::Send(const Command& command) {
+    ++sent;
+    if (backlog.empty() && queue.push(command)) return;
+    backlog.push_back(command);
+}
+
+void SdlAudioMixer::SendBacklog() {
+    size_t pushed = 0;
+    while (pushed < backlog.size() && queue.push(backlog[pushed])) ++pushed;
+    backlog.erase(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(pushed));
+}
+
+void SdlAudioMixer::ReleaseClips() {
+    // A clip may go once its voice's start has been applied and no slot plays the voice any more.
+    const uint64_t applied = consumed.load(std::memory_order_acquire);
+    std::erase_if(held, [&](const HeldClip& h) {
+        if (h.startCommand > applied) return false;
+        return std::none_of(slotVoice.begin(), slotVoice.end(), [&](const std::atomic<VoiceId>& s) {
+            return s.load(std::memory_order_acquire) == h.id;
+        });
+    });
+}
+
+void SdlAudioMixer::Callback(void* self, Uint8* stream, int length) {
+    auto& mixer = *static_cast<SdlAudioMixer*>(self);
+    const uint64_t applied = mixer.queue.consume_all([&mixer](const Command& c) { mixer.Apply(c); });
+    if (applied > 0) mixer.consumed.fetch_add(applied, std::memory_order_release);
+    mixer.Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(kOutputChannels * sizeof(float)));
+}
+
+int SdlAudioMixer::SlotOf(VoiceId id) const {
+    for (int i = 0; i < kMaxDeviceVoices; ++i)
+        if (slotVoice[i].load(std::memory_order_relaxed) == id) return i;
+    return -1;
+}
+
+void SdlAudioMixer::Apply(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Start: {
+            const int slot = SlotOf(0);
+            if (slot < 0) return;  // every slot busy: the voice stays silent
+            slots[slot] = {.samples = command.samples,
+                           .frames = command.frames,
+                           .position = 0,
+                           .gain = command.gain,
+                           .targetGain = command.gain,
+                           .channels = command.channels,
+                           .loop = command.loop};
+            slotVoice[slot].store(command.id, std::memory_order_relaxed);
+            return;
+        }
+        case Command::Kind::Change: {
+            const int slot = SlotOf(command.id);
+            if (slot < 0) return;
+            slots[slot].targetGain = command.gain;
+            slots[slot].loop = command.loop;
+            return;
+        }
+        case Command::Kind::Stop: {
+            const int slot = SlotOf(command.id);
+            if (slot >= 0) slotVoice[slot].store(0, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void SdlAudioMixer::Mix(float* out, int frames) {
+    std::fill(out, out + frames * kOutputChannels, 0.0f);
+    for (int i = 0; i < kMaxDeviceVoices; ++i) {
+        if (slotVoice[i].load(std::memory_order_relaxed) == 0) continue;
+        DeviceVoice& v = slots[i];
+        // Gain changes ramp over one buffer so fades do not click.
+        const float step = (v.targetGain - v.gain) / static_cast<float>(frames);
+        bool ended = false;
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= v.frames) {
+                if (!v.loop) {
+                    ended = true;
+                    break;
+                }
+                v.position = 0;
+            }
+            const float gain = v.gain + step * static_cast<float>(f);
+            const float* s = v.samples + static_cast<size_t>(v.position) * v.channels;
+            out[f * 2] += s[0] * gain;
+            out[f * 2 + 1] += s[v.channels - 1] * gain;
+            ++v.position;
+        }
+        v.gain = v.targetGain;
+        if (ended) slotVoice[i].store(0, std::memory_order_release);
+    }
+    for (int i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace engine

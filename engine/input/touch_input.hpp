@@ -1,0 +1,98 @@
+#pragma once
+
+#include <SDL_touch.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/app/sdl_event_sink.hpp"
+#include "engine/math/math.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+// A finger on the screen, as listeners see it.
+struct Finger {
+    int index = 0;               // the lowest index free when it went down: 0, 1, 2 ...
+    Vector2 screenPosition{};    // pixels, origin bottom left
+    bool startedOverUi = false;  // it went down over a UI element
+};
+
+class TouchListener {
+  public:
+    virtual ~TouchListener() = default;
+    virtual void OnFingerDown(const Finger&) {}
+    // Every frame for every held finger, moved or not.
+    virtual void OnFingerUpdate(const Finger&) {}
+    virtual void OnFingerUp(const Finger&) {}
+};
+
+enum class TouchPhase { Down, Move, Up };
+
+// Fingers from the left mouse button and from touch screens. Events gathered between frames are
+// delivered in order in the frame's input step: finger-downs and finger-ups as they came, then a
+// finger-update for every finger still held (one that went down this frame included).
+class TouchInput final : public WorldSystem, public SdlEventSink {
+  public:
+    // A finger that starts over a UI element reaches only listeners that take all fingers, for its
+    // whole life, wherever it moves.
+    bool ignoreFingersOverUi = true;
+    // Whether a screen point lies over a UI element; set by the UI.
+    std::function<bool(Vector2 screenPoint)> isOverUi;
+
+    // A listener must be removed before it dies. Adding one already added only updates allFingers.
+    void AddListener(TouchListener& listener, bool allFingers = false);
+    // Safe from inside a listener's call: a removed listener hears nothing more.
+    void RemoveListener(TouchListener& listener);
+
+    // Queues a finger event as if the screen had reported it (used by the input script and tests).
+    void Inject(TouchPhase phase, int fingerIndex, Vector2 screenPoint);
+    // Where the mouse pointer last was, finger or not.
+    Vector2 MousePosition() const { return mousePosition; }
+
+    void HandleSdlEvent(const SDL_Event& e) override;
+    void ReadInput(World& world) override;
+
+  private:
+    struct Event {
+        TouchPhase phase;
+        int index;
+        Vector2 point;
+    };
+    struct Contact {  // a mouse button or a touch-screen finger that is down
+        bool mouse;
+        SDL_TouchID touch;
+        SDL_FingerID finger;
+        int index;
+        Vector2 last;
+    };
+    struct Held {
+        Finger finger;
+        bool toGameplay;
+    };
+    struct Entry {
+        TouchListener* listener;
+        bool allFingers;
+    };
+    using Handler = void (TouchListener::*)(const Finger&);
+
+    void Queue(TouchPhase phase, int index, Vector2 point);
+    void ContactDown(bool mouse, SDL_TouchID touch, SDL_FingerID finger, Vector2 point);
+    void ContactMoved(bool mouse, SDL_TouchID touch, SDL_FingerID finger, Vector2 point);
+    void ContactUp(bool mouse, SDL_TouchID touch, SDL_FingerID finger, Vector2 point);
+    Contact* FindContact(bool mouse, SDL_TouchID touch, SDL_FingerID finger);
+    int FreeIndex() const;
+    void Dispatch(World& world, Handler handler, const char* step, const Held& held);
+
+    std::vector<Event> pending;
+    std::vector<Event> delivering;
+    std::vector<Contact> contacts;
+    std::vector<int> indicesInUse;
+    std::vector<Held> held;  // by finger index
+    std::vector<Entry> listeners;
+    int dispatchDepth = 0;
+    bool listenersRemoved = false;
+    Vector2 mousePosition{};
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/audio/audio_clip.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioDataLoadState;
+
+// A temporary directory per test, removed afterwards.
+class AudioClipTest : public ::testing::Test {
+  protected:
+    AudioClipTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("boss_arena_clip_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::create_directories(dir);
+    }
+    ~AudioClipTest() override { fs::remove_all(dir); }
+
+    template <class T>
+    fs::path WriteWav(const std::string& fileName, uint16_t formatTag, int channels, int rate,
+                      const std::vector<T>& samples) {
+        const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(T));
+        const uint16_t bits = sizeof(T) * 8;
+        const uint16_t blockAlign = static_cast<uint16_t>(channels * sizeof(T));
+        std::vector<char> out;
+        auto put = [&out](const void* p, size_t n) {
+            const auto* bytes = static_cast<const char*>(p);
+            out.insert(out.end(), bytes, bytes + n);
+        };
+        auto u32 = [&put](uint32_t v) { put(&v, 4); };
+        auto u16 = [&put](uint16_t v) { put(&v, 2); };
+        put("RIFF", 4);
+        u32(36 + dataBytes);
+        put("WAVEfmt ", 8);
+        u32(16);
+        u16(formatTag);
+        u16(static_cast<uint16_t>(channels));
+        u32(static_cast<uint32_t>(rate));
+        u32(static_cast<uint32_t>(rate) * blockAlign);
+        u16(blockAlign);
+        u16(bits);
+        put("data", 4);
+        u32(dataBytes);
+        put(samples.data(), dataBytes);
+        return WriteFile(fileName, out);
+    }
+    fs::path WriteFile(const std::string& fileName, const std::vector<char>& bytes) {
+        const fs::path path = dir / fileName;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    engine::LogCapture log;
+    fs::path dir;
+};
+
+constexpr uint16_t kPcm = 1;
+constexpr uint16_t kFloat = 3;
+
+TEST_F(AudioClipTest, SixteenBitWavDecodesToFloatsAtTheMixerRate) {
+    const std::vector<int16_t> pcm{0, 16384, -32768, 32767, -1, 8192};
+    struct Case {
+        int channels;
+        int frames;
+    };
+    for (const Case c : {Case{1, 6}, Case{2, 3}}) {
+        SCOPED_TRACE(c.channels);
+        AudioClip clip("ak", WriteWav("ak" + std::to_string(c.channels) + ".wav", kPcm, c.channels,
+                                      engine::kAudioSampleRate, pcm));
+        EXPECT_EQ(clip.LoadState(), AudioDataLoadState::NotLoaded);
+
+        ASSERT_TRUE(clip.LoadAudioData());
+        EXPECT_EQ(clip.LoadState(), AudioDataLoadState::Loaded);
+        EXPECT_EQ(clip.Channels(), c.channels);
+        EXPECT_EQ(clip.SampleFrames(), c.frames);
+        EXPECT_FLOAT_EQ(clip.Length(), c.frames / 48000.0f);
+        ASSERT_EQ(clip.Samples().size(), pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i) EXPECT_FLOAT_EQ(clip.Samples()[i], pcm[i] / 32768.0f) << i;
+    }
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST_F(AudioClipTest, FloatWavKeepsItsSamples) {
+    const std::vector<float> pcm{0.25f, -0.5f, 1.0f, -1.0f};
+    AudioClip clip("flame", WriteWav("flame.wav", kFloat, 2, engine::kAudioSampleRate, pcm));
+
+    ASSERT_TRUE(clip.LoadAudioData());
+    EXPECT_EQ(clip.Channels(), 2);
+    EXPECT_EQ(clip.Samples(), pcm);
+}
+
+TEST_F(AudioClipTest, OtherRatesAreResampledKeepingTheirDuration) {
+    const std::vector<int16_t> pcm(2205, 1000);  // 0.1 s at 22050 Hz
+    AudioClip clip("bee", WriteWav("bee.wav", kPcm, 1, 22050, pcm));
+
+    ASSERT_TRUE(clip.LoadAudioData());
+    EXPECT_NEAR(clip.Length(), 0.1f, 0.001f);
+    EXPECT_NEAR(clip.Samples().at(clip.Samples().size() / 2), 1000 / 32768.0f, 1e-4f);
+
+    auto made = AudioClip::FromSamples("tone", std::vector<float>(2400, 0.5f), 1, 24000);
+    EXPECT_EQ(made->LoadState(), AudioDataLoadState::Loaded);
+    EXPECT_NEAR(made->Length(), 0.1f, 0.001f);
+}
+
+TEST_F(AudioClipTest, FileThatCannotBeDecodedFailsWithOneWarningNamingIt) {
+    struct Case {
+        const char* name;
+        std::vector<char> bytes;  // empty: no file at all
+    };
+    const std::string text = "this is not a sound";
+    const std::vector<Case> cases{
+        {"missing.wav", {}},
+        {"garbage.wav", std::vector<char>(text.begin(), text.end())},
+        {"torn.wav", {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const fs::path path = c.bytes.empty() ? dir / c.name : WriteFile(c.name, c.bytes);
+        AudioClip clip("broken", path);
+
+        EXPECT_FALSE(clip.LoadAudioData());
+        EXPECT_EQ(clip.LoadState(), AudioDataLoadState::Failed);
+        EXPECT_EQ(clip.SampleFrames(), 0);
+        ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(path.string()));
+    }
+}
+
+TEST_F(AudioClipTest, SamplesMadeInCodeMustBeWholeMonoOrStereoFrames) {
+    EXPECT_THROW(AudioClip::FromSamples("odd", std::vector<float>(3), 2), std::invalid_argument);
+    EXPECT_THROW(AudioClip::FromSamples("surround", std::vector<float>(6), 6), std::invalid_argument);
+    EXPECT_EQ(AudioClip::FromSamples("pair", std::vector<float>(4), 2)->SampleFrames(), 2);
+}
+
+}  // namespace
