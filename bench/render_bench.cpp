@@ -1,0 +1,351 @@
+// Drawing at 1080 x 1920 under Xvfb (Mesa llvmpipe): a frame of about 2,000 lit meshes and 500
+// particles through the whole frame loop, against a plain clear-and-swap of the same window; and the
+// time from process start to the first presented frame, the game's own window and test scene
+// against a minimal SDL + GL program that clears and swaps once. Each startup sample is a fresh
+// process. Without a display the program runs itself again under xvfb-run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/test_scene.hpp"
+#include "engine/app/application.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/render/primitive_mesh.hpp"
+#include "engine/render/render_frame.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/time/random.hpp"
+#include "support/ratio_report.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kMeshes = 2000;
+constexpr int kParticles = 500;
+constexpr int kColumns = 36;
+constexpr float kFrame = 1.0f / 60.0f;
+
+int64_t MonotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Rows of boxes, spheres and capsules in eight materials on a ground plane, and a fountain kept
+// at 500 live particles.
+void BuildCrowd(engine::World& world) {
+    engine::Random::Seed(1);
+    engine::SceneObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.AddComponent<engine::Camera>();
+    cam.GetTransform().SetPosition({0, 72, -16});
+    cam.GetTransform().LookAt({0, 0, 28});
+    engine::SceneObject& sun = world.CreateObject("sun");
+    sun.AddComponent<engine::Light>();
+    sun.GetTransform().SetEulerAngles({50, -30, 0});
+    const std::shared_ptr<engine::Mesh> meshes[] = {engine::PrimitiveMesh::Box(),
+                                                    engine::PrimitiveMesh::Sphere(0.5f),
+                                                    engine::PrimitiveMesh::Capsule(0.35f, 1.2f)};
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (int i = 0; i < 8; ++i)
+        materials.push_back(engine::Material::Lit(
+            "m" + std::to_string(i), {0.3f + 0.09f * i, 0.9f - 0.08f * i, 0.4f + 0.05f * (i % 3), 1}));
+    engine::SceneObject& ground = world.CreateObject("ground");
+    auto& g = ground.AddComponent<engine::MeshRenderer>();
+    g.mesh = engine::PrimitiveMesh::Plane({80, 80});
+    g.SetMaterial(engine::Material::Lit("ground", {0.4f, 0.5f, 0.4f, 1}));
+    for (int i = 0; i < kMeshes - 1; ++i) {
+        engine::SceneObject& o = world.CreateObject("m");
+        o.GetTransform().SetPosition({static_cast<float>(i % kColumns) * 1.4f - 24.5f, 0.6f,
+                                      static_cast<float>(i / kColumns) * 1.4f - 10});
+        o.GetTransform().SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = meshes[i % 3];
+        r.SetMaterial(materials[static_cast<size_t>(i % 8)]);
+    }
+    engine::SceneObject& fx = world.CreateObject("fountain");
+    fx.GetTransform().SetPosition({0, 1, 0});
+    fx.GetTransform().SetEulerAngles({-90, 0, 0});
+    auto& e = fx.AddComponent<engine::ParticleEffect>();
+    e.maxParticles = kParticles;
+    e.emissionRate = 400;
+    e.lifetime = 2;
+    e.speed = 8;
+    e.spreadAngle = 30;
+    e.gravity = 0.5f;
+    e.startSize = 0.4f;
+}
+
+engine::WindowSettings BenchWindow() {
+    engine::WindowSettings s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.vsync = false;
+    return s;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+    engine::World world;
+    BuildCrowd(world);
+    engine::Application application(world, BenchWindow());
+    for (int i = 0; i < 120; ++i) application.Frame(kFrame);  // the fountain fills up
+    for (auto _ : state) {
+        application.Frame(kFrame);
+        glFinish();
+    }
+    const auto& frame = application.Renderer().LastFrame();
+    int onScreen = 0;
+    const engine::Camera& camera = *engine::Camera::Main(world);
+    for (const auto& item : frame.meshes) {
+        const engine::Vector3 v = camera.WorldToViewportPoint(engine::Vector3(item.model[3]));
+        onScreen += v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    }
+    state.counters["on_screen"] = onScreen;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = static_cast<double>(frame.meshes.size());
+    state.counters["particles"] = static_cast<double>(frame.vertices.size() / 4);
+    state.counters["draw_calls"] = application.Renderer().LastStats().drawCalls;
+}
+BENCHMARK(BM_DrawFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same scene gathered into a draw list, without the GPU: the CPU side of a frame.
+void BM_CollectFrame(benchmark::State& state) {
+    engine::World world;
+    BuildCrowd(world);
+    for (int i = 0; i < 120; ++i) world.Frame(kFrame);
+    engine::RenderFrame frame;
+    for (auto _ : state) {
+        frame.Collect(world);
+        benchmark::DoNotOptimize(frame.meshes.data());
+    }
+}
+BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMillisecond);
+
+// The peer: the least a frame can be, clearing and presenting the same window.
+void BM_ClearAndSwapPeer(benchmark::State& state) {
+    engine::Window window(BenchWindow());
+    for (auto _ : state) {
+        glClearColor(0.2f, 0.3f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window.Swap();
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClearAndSwapPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The second peer: the same meshes and transforms drawn straight through GL with a minimal lit
+// shader and no engine (no particles, no sorting, no material lists): what the driver alone costs.
+void BM_RawGlSameDrawsPeer(benchmark::State& state) {
+    engine::World world;
+    BuildCrowd(world);
+    engine::Window window(BenchWindow());
+    const char* vs =
+        "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec3 n;"
+        "uniform mat4 vp, m; out vec3 wn; void main(){ wn = mat3(m) * n; gl_Position = vp * m * vec4(p,1); }";
+    const char* fs =
+        "#version 330 core\nin vec3 wn; uniform vec3 c; out vec4 o;"
+        "void main(){ o = vec4(c * (0.3 + max(dot(normalize(wn), vec3(0.4,0.8,-0.4)), 0.0)), 1); }";
+    auto compile = [](GLenum type, const char* src) {
+        const GLuint sh = glCreateShader(type);
+        glShaderSource(sh, 1, &src, nullptr);
+        glCompileShader(sh);
+        return sh;
+    };
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
+    glLinkProgram(program);
+    struct Draw {
+        GLuint vao;
+        GLsizei count;
+        glm::mat4 model;
+        engine::Color color;
+    };
+    std::vector<Draw> draws;
+    std::map<const engine::Mesh*, std::pair<GLuint, GLsizei>> uploaded;
+    for (const engine::MeshRenderer* r : world.FindAll<engine::MeshRenderer>()) {
+        auto [it, fresh] = uploaded.try_emplace(r->mesh.get());
+        if (fresh) {
+            const engine::Mesh& m = *r->mesh;
+            std::vector<float> data;
+            for (size_t v = 0; v < m.vertices.size(); ++v)
+                data.insert(data.end(), {m.vertices[v].x, m.vertices[v].y, m.vertices[v].z, m.normals[v].x,
+                                         m.normals[v].y, m.normals[v].z});
+            GLuint vao = 0, buffers[2];
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(2, buffers);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles.size() * 4),
+                         m.triangles.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+            it->second = {vao, static_cast<GLsizei>(m.triangles.size())};
+        }
+        draws.push_back({it->second.first, it->second.second, r->GetTransform().LocalToWorldMatrix(),
+                         r->GetMaterial()->color});
+    }
+    const engine::Camera& camera = *engine::Camera::Main(world);
+    const glm::mat4 vp = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "vp"), 1, GL_FALSE, &vp[0][0]);
+    const GLint m = glGetUniformLocation(program, "m"), c = glGetUniformLocation(program, "c");
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    for (auto _ : state) {
+        glClearColor(0.2f, 0.3f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const Draw& d : draws) {
+            glBindVertexArray(d.vao);
+            glUniformMatrix4fv(m, 1, GL_FALSE, &d.model[0][0]);
+            glUniform3f(c, d.color.r, d.color.g, d.color.b);
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+        }
+        window.Swap();
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_RawGlSameDrawsPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// --- startup: each sample runs this program again as a child that prints the clock when its
+// first frame has been presented.
+
+int GameChild() {
+    engine::World world;
+    app::BuildTestScene(world);
+    engine::Application application(world, engine::WindowSettings{});
+    engine::RunLimits limits;
+    limits.frames = 1;
+    application.Run(limits);
+    glFinish();
+    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
+    std::fflush(stdout);
+    return 0;
+}
+
+int PeerChild() {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window =
+        SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return 1;
+    glClearColor(0.2f, 0.3f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
+    std::fflush(stdout);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// Nanoseconds from spawning the child to its first presented frame; negative on failure.
+int64_t SpawnAndTime(const char* mode) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string self = "/proc/self/exe";
+    std::string flag = std::string("--startup-child=") + mode;
+    char* argv[] = {self.data(), flag.data(), nullptr};
+    pid_t pid = 0;
+    const int64_t start = MonotonicNanoseconds();
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+    char buffer[64] = {};
+    ssize_t got = 0, n = 0;
+    while ((n = read(pipeFds[0], buffer + got, sizeof buffer - 1 - static_cast<size_t>(got))) > 0) got += n;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got == 0) return -1;
+    return std::atoll(buffer) - start;
+}
+
+void StartupTo(benchmark::State& state, const char* mode) {
+    for (auto _ : state) {
+        const int64_t ns = SpawnAndTime(mode);
+        if (ns < 0) {
+            state.SkipWithError("the child did not present a frame");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(ns) * 1e-9);
+    }
+}
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    StartupTo(state, "game");
+}
+void BM_StartupMinimalPeer(benchmark::State& state) {
+    StartupTo(state, "peer");
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupMinimalPeer)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--startup-child=game") == 0) return GameChild();
+        if (std::strcmp(argv[i], "--startup-child=peer") == 0) return PeerChild();
+    }
+    // Without a display, run again under a virtual one big enough for the portrait window.
+    if (!std::getenv("DISPLAY") && !std::getenv("BOSS_ARENA_BENCH_UNDER_XVFB") &&
+        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+        setenv("BOSS_ARENA_BENCH_UNDER_XVFB", "1", 1);
+        char self[4096] = {};
+        if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"), const_cast<char*>("-screen 0 1200x2000x24"), self};
+        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::perror("xvfb-run");
+        return 1;
+    }
+    return bench_support::RunWithRatios(
+        argc, argv,
+        {{"BM_DrawFrame/min_time:3.000/real_time", "BM_ClearAndSwapPeer/min_time:3.000/real_time"},
+         {"BM_DrawFrame/min_time:3.000/real_time", "BM_RawGlSameDrawsPeer/min_time:3.000/real_time"},
+         {"BM_StartupToFirstFrame/iterations:15/manual_time",
+          "BM_StartupMinimalPeer/iterations:15/manual_time"}});
+}

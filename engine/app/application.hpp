@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/window.hpp"
+
+union SDL_Event;
+
+namespace engine {
+
+class DebugOverlay;
+class GlRenderer;
+class World;
+
+// When a windowed run ends by itself, and what it leaves behind.
+struct RunLimits {
+    std::optional<long> frames;
+    std::optional<double> seconds;  // of game time
+    std::optional<float> fixedDt;   // every frame advances by this instead of the measured time
+    std::string screenshotPath;     // written after the last frame, when set
+};
+
+// The windowed frame loop. Each frame: SDL events are read (F11 / Alt+Enter toggle fullscreen,
+// F1 the debug overlay; the rest go to every SdlEventSink system), losing focus or being
+// minimised pauses the application and regaining it resumes; then the world runs its frame, which
+// draws through the GL renderer; then the frame is presented, paced to the display when the
+// driver does not wait for it. The measured frame time is clamped to 0.1 s. Window close, SIGINT
+// and SIGTERM end the loop through World::Quit(). While minimised no frames run.
+//
+// Adds a GlRenderer to `world`, which must outlive this object.
+class Application {
+  public:
+    Application(World& world, const WindowSettings& settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Reads the pending events; false once the game is to end.
+    bool PollEvents();
+    // Runs one frame of `dt` seconds and presents it.
+    void Frame(float dt);
+    // Frames until a limit, the window's close, a signal or a quit request; then the screenshot,
+    // then World::Quit(). Returns the process exit code.
+    int Run(const RunLimits& limits);
+
+    Window& GetWindow() { return *window; }
+    GlRenderer& Renderer() { return *renderer; }
+    DebugOverlay& Overlay() { return *overlay; }
+
+  private:
+    void HandleEvent(const SDL_Event& e);
+    void UpdatePause();
+    float MeasureDelta();
+
+    World& world;
+    std::unique_ptr<Window> window;
+    GlRenderer* renderer = nullptr;
+    std::unique_ptr<DebugOverlay> overlay;
+    std::chrono::steady_clock::time_point lastFrame;
+    std::chrono::steady_clock::time_point lastPresent;
+    bool closeRequested = false;
+    bool focused = true;
+    bool minimized = false;
+    bool firstFrame = true;
+    bool pacing = true;
+};
+
+}  // namespace engine

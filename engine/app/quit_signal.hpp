@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+// SIGINT and SIGTERM as a request to quit, which the frame loop turns into World::Quit() so a
+// closing game still saves. A second signal while the first is pending ends the process at once.
+class QuitSignal {
+  public:
+    static void Install();
+    static bool Raised();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_video.h>
+
+#include "engine/render/gl_renderer.hpp"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// The developer's overlay on Dear ImGui, toggled with F1: frame time, object and draw counts, and
+// the tree of the scene's objects with their components. Needs the window's GL context current.
+class DebugOverlay {
+  public:
+    DebugOverlay(SDL_Window* window, SDL_GLContext context);
+    ~DebugOverlay();
+    DebugOverlay(const DebugOverlay&) = delete;
+    DebugOverlay& operator=(const DebugOverlay&) = delete;
+
+    // True when the overlay used the event (the toggle key, or input over the shown overlay), so
+    // the game should not see it.
+    bool HandleSdlEvent(const SDL_Event& e);
+    void Render(World& world, const GlRenderer::Stats& stats);
+    bool Visible() const { return visible; }
+    void SetVisible(bool value) { visible = value; }
+
+  private:
+    void ObjectNode(const SceneObject& object);
+
+    uint64_t lastCounter = 0;
+    double smoothedSeconds = 0;
+    bool visible = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,546 @@
+#include "engine/render/gl_renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+
+#include "engine/app/screen.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/debug_overlay.hpp"
+#include "engine/render/image_file.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/ui_draw_source.hpp"
+
+namespace engine {
+namespace {
+
+// Two programs share the fragment stage: one for plain meshes and batches, one for skinned meshes,
+// so the common vertex stage stays lean (on a software driver it runs on the calling thread).
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBoneIndex;
+layout(location = 5) in vec4 aBoneWeight;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#ifdef SKINNED
+uniform mat4 uBones[64];
+#endif
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 position = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+#ifdef SKINNED
+    mat4 skin = uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y
+              + uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w;
+    position = skin * position;
+    normal = mat3(skin) * normal;
+#endif
+    vec4 world = uModel * position;
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * normal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
+uniform bool uLit;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uTextured) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        vec3 toLight = -normalize(uLightDirection);
+        float diffuse = max(dot(n, toLight), 0.0);
+        vec3 halfway = normalize(toLight + normalize(uCameraPosition - vWorld));
+        float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 32.0) * 0.25 : 0.0;
+        rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
+    }
+    rgb += uEmission;
+    if (uBlend == 0) fragColor = vec4(rgb, base.a);
+    else fragColor = vec4(rgb * base.a, uBlend == 1 ? base.a : 0.0);
+}
+)";
+
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kBoneIndex = 4, kBoneWeight = 5;
+constexpr int kMeshFloats = 20;  // position 3, normal 3, uv 2, colour 4, bone index 4, bone weight 4
+constexpr uint64_t kSweepEvery = 300;
+
+GLuint Compile(GLenum type, const char* prelude, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    const char* parts[] = {"#version 330 core\n", prelude, source};
+    glShaderSource(shader, 3, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* prelude) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, kVertexShader);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kFragmentShader);
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("shader program does not link: ") + log);
+    }
+    return p;
+}
+
+void Attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+// The layout of RenderFrame::Vertex and UiVertex: position, uv, colour; the rest take defaults.
+void FlatLayout(GLint positionSize, GLsizei stride) {
+    Attribute(kPosition, positionSize, stride, 0);
+    Attribute(kUv, 2, stride, static_cast<size_t>(positionSize) * sizeof(float));
+    Attribute(kColor, 4, stride, static_cast<size_t>(positionSize + 2) * sizeof(float));
+}
+
+void MakeBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+}
+
+void FreeBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+    vao = vbo = ebo = 0;
+}
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    // Both blends are one premultiplied state (the shader zeroes alpha for additive), so the
+    // software driver compiles one blending variant of each shader, not two.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+// A linked program, where its uniforms are, and which look it last had set.
+struct GlRenderer::Program {
+    explicit Program(const char* prelude) : id(Link(prelude)) {
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        viewProjection = at("uViewProjection");
+        model = at("uModel");
+        normalMatrix = at("uNormalMatrix");
+        bones = at("uBones");
+        color = at("uColor");
+        emission = at("uEmission");
+        blend = at("uBlend");
+        lit = at("uLit");
+        textured = at("uTextured");
+        texture = at("uTexture");
+        lightDirection = at("uLightDirection");
+        lightColor = at("uLightColor");
+        ambient = at("uAmbient");
+        cameraPosition = at("uCameraPosition");
+    }
+    GLuint id;
+    GLint viewProjection, model, normalMatrix, bones, color, emission, blend, lit, textured, texture,
+        lightDirection, lightColor, ambient, cameraPosition;
+    const void* appliedLook = nullptr;
+};
+
+GlRenderer::GlRenderer()
+    : plain(std::make_unique<Program>("")), skinned(std::make_unique<Program>("#define SKINNED 1\n")) {
+    MakeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
+    FlatLayout(3, sizeof(RenderFrame::Vertex));
+    MakeBuffers(uiVao, uiVbo, uiEbo);
+    FlatLayout(2, sizeof(UiVertex));
+    glBindVertexArray(0);
+    static_assert(sizeof(RenderFrame::Vertex) == 9 * sizeof(float) && sizeof(UiVertex) == 8 * sizeof(float));
+}
+
+GlRenderer::~GlRenderer() {
+    if (!released)
+        Log::Warning("GL renderer destroyed without ReleaseGpu(); its GPU objects are left behind");
+}
+
+void GlRenderer::ReleaseGpu() {
+    if (released) return;
+    for (auto& [id, m] : meshes) FreeBuffers(m.vao, m.vbo, m.ebo);
+    for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+    meshes.clear();
+    textures.clear();
+    FreeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
+    FreeBuffers(uiVao, uiVbo, uiEbo);
+    glDeleteProgram(plain->id);
+    glDeleteProgram(skinned->id);
+    released = true;
+}
+
+void GlRenderer::Use(Program& program) {
+    if (current == &program) return;
+    current = &program;
+    glUseProgram(program.id);
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshOnGpu(const Mesh& mesh) {
+    auto [it, added] = meshes.try_emplace(mesh.Id());
+    GpuMesh& g = it->second;
+    g.lastUsed = frameNumber;
+    if (!added && g.version == mesh.Version()) return g;
+    if (added) {
+        MakeBuffers(g.vao, g.vbo, g.ebo);
+        constexpr GLsizei stride = kMeshFloats * sizeof(float);
+        Attribute(kPosition, 3, stride, 0);
+        Attribute(kNormal, 3, stride, 3 * sizeof(float));
+        Attribute(kUv, 2, stride, 6 * sizeof(float));
+        Attribute(kColor, 4, stride, 8 * sizeof(float));
+        Attribute(kBoneIndex, 4, stride, 12 * sizeof(float));
+        Attribute(kBoneWeight, 4, stride, 16 * sizeof(float));
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    g.version = mesh.Version();
+    const Mesh* source = &mesh;
+    Mesh withNormals;
+    if (mesh.normals.size() != mesh.vertices.size()) {
+        withNormals = mesh;
+        withNormals.ComputeNormals();
+        source = &withNormals;
+    }
+    std::vector<float> data(mesh.vertices.size() * kMeshFloats);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        float* d = &data[v * kMeshFloats];
+        const Vector3 p = mesh.vertices[v], n = source->normals[v];
+        const Vector2 t = v < mesh.uv.size() ? mesh.uv[v] : Vector2(0);
+        const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::White();
+        const BoneWeight w = v < mesh.boneWeights.size() ? mesh.boneWeights[v] : BoneWeight{};
+        const float values[kMeshFloats] = {p.x,
+                                           p.y,
+                                           p.z,
+                                           n.x,
+                                           n.y,
+                                           n.z,
+                                           t.x,
+                                           t.y,
+                                           c.r,
+                                           c.g,
+                                           c.b,
+                                           c.a,
+                                           static_cast<float>(w.boneIndex[0]),
+                                           static_cast<float>(w.boneIndex[1]),
+                                           static_cast<float>(w.boneIndex[2]),
+                                           static_cast<float>(w.boneIndex[3]),
+                                           w.weight[0],
+                                           w.weight[1],
+                                           w.weight[2],
+                                           w.weight[3]};
+        std::copy(std::begin(values), std::end(values), d);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+    return g;
+}
+
+uint32_t GlRenderer::TextureOnGpu(const std::shared_ptr<Texture>* texture) {
+    if (!texture || !*texture) return 0;
+    const Texture& t = **texture;
+    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < static_cast<size_t>(t.width) * t.height * 4)
+        return 0;
+    GpuTexture& g = textures[&t];
+    // An entry whose owner died belongs to an older texture that lived at the same address.
+    const bool fresh = g.id == 0 || g.owner.expired();
+    if (!fresh && g.version == t.version) return g.id;
+    if (g.id == 0) glGenTextures(1, &g.id);
+    g.owner = *texture;
+    g.version = t.version;
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    // No mipmaps: on Mesa's software driver the first glGenerateMipmap costs a shader compile of
+    // over 100 ms at start-up, and pictures here are drawn near their own size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    (*texture)->gpuId = g.id;
+    return g.id;
+}
+
+void GlRenderer::ApplyLook(const RenderFrame::Look& look) {
+    Program& p = *current;
+    if (look.key && look.key == p.appliedLook) return;
+    p.appliedLook = look.key;
+    glUniform4f(p.color, look.color.r, look.color.g, look.color.b, look.color.a);
+    glUniform3f(p.emission, look.emission.r, look.emission.g, look.emission.b);
+    glUniform1i(p.lit, look.lit ? 1 : 0);
+    glUniform1i(p.blend, static_cast<int>(look.blend));
+    const uint32_t texture = TextureOnGpu(look.texture);
+    glUniform1i(p.textured, texture ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GlRenderer::DrawMesh(const RenderFrame::MeshItem& item) {
+    const GpuMesh& g = MeshOnGpu(*item.mesh);
+    glBindVertexArray(g.vao);
+    Use(item.boneCount ? *skinned : *plain);
+    Program& p = *current;
+    ApplyLook(item.look);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (item.boneCount)
+        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
+                           glm::value_ptr(frame.boneMatrices[item.boneOffset]));
+    if (item.cull) {
+        glEnable(GL_CULL_FACE);
+        // A mirroring transform turns the winding over.
+        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(item.range.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(item.range.indexCount / 3);
+}
+
+void GlRenderer::DrawScene() {
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    for (Program* p : {skinned.get(), plain.get()}) {
+        Use(*p);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p->lightDirection, frame.lightDirection.x, frame.lightDirection.y,
+                    frame.lightDirection.z);
+        glUniform3f(p->lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+        glUniform3f(p->ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        glUniform3f(p->cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y,
+                    frame.cameraPosition.z);
+    }
+    glViewport(static_cast<GLint>(frame.viewport.x), static_cast<GLint>(frame.viewport.y),
+               static_cast<GLsizei>(frame.viewport.width), static_cast<GLsizei>(frame.viewport.height));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_BACK);
+
+    SetBlend(BlendMode::Opaque);
+    for (uint32_t i : frame.opaque) DrawMesh(frame.meshes[i]);
+
+    if (frame.blended.empty()) return;
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(RenderFrame::Vertex)),
+                 frame.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.indices.size() * sizeof(uint32_t)),
+                 frame.indices.data(), GL_STREAM_DRAW);
+    const glm::mat4 identity(1);
+    for (const RenderFrame::BlendedItem& b : frame.blended) {
+        if (b.isMesh) {
+            const RenderFrame::MeshItem& item = frame.meshes[b.index];
+            SetBlend(item.look.blend);
+            DrawMesh(item);
+            continue;
+        }
+        const RenderFrame::BatchItem& batch = frame.batches[b.index];
+        glBindVertexArray(dynamicVao);
+        Use(*plain);
+        SetBlend(batch.look.blend);
+        glDisable(GL_CULL_FACE);
+        ApplyLook(batch.look);
+        glUniformMatrix4fv(plain->model, 1, GL_FALSE, glm::value_ptr(identity));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(batch.indexCount / 3);
+    }
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::DrawUi(World& world) {
+    uiList.clear();
+    for (UiDrawSource* source : world.GetSystems<UiDrawSource>()) source->CollectUi(uiList);
+    if (uiList.empty()) return;
+    uiVertices.clear();
+    uiIndices.clear();
+    uiRanges.clear();
+    for (const UiDrawItem& item : uiList) {
+        const auto base = static_cast<uint32_t>(uiVertices.size());
+        const auto first = static_cast<uint32_t>(uiIndices.size());
+        uiVertices.insert(uiVertices.end(), item.vertices.begin(), item.vertices.end());
+        for (uint32_t i : item.indices) uiIndices.push_back(base + i);
+        uiRanges.push_back({first, static_cast<uint32_t>(item.indices.size())});
+    }
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const glm::mat4 ortho = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+    const glm::mat4 identity(1);
+    const glm::mat3 normalIdentity(1);
+    glViewport(0, 0, Screen::width, Screen::height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Transparent);
+    Use(*plain);
+    Program& p = *plain;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform1i(p.lit, 0);
+    glUniform1i(p.blend, static_cast<int>(BlendMode::Transparent));
+    glUniform3f(p.emission, 0, 0, 0);
+    glUniform4f(p.color, 1, 1, 1, 1);
+    p.appliedLook = nullptr;
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+                 uiVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)),
+                 uiIndices.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < uiList.size(); ++i) {
+        const UiDrawItem& item = uiList[i];
+        if (uiRanges[i].count == 0) continue;
+        const uint32_t texture = TextureOnGpu(&item.texture);
+        glUniform1i(p.textured, texture ? 1 : 0);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        if (item.hasClip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(item.clip.x), static_cast<GLint>(item.clip.y),
+                      static_cast<GLsizei>(std::max(item.clip.width, 0.0f)),
+                      static_cast<GLsizei>(std::max(item.clip.height, 0.0f)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(uiRanges[i].count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(uiRanges[i].first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(uiRanges[i].count / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::Sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frameNumber - it->second.lastUsed > kSweepEvery) {
+            FreeBuffers(it->second.vao, it->second.vbo, it->second.ebo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Render(World& world, bool withOverlay) {
+    if (released) return;
+    ++frameNumber;
+    stats = {};
+    frame.Collect(world);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width, Screen::height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Color clear = frame.hasCamera ? frame.clearColor : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glActiveTexture(GL_TEXTURE0);
+    // Whoever drew last (the overlay) may have changed the program and the bound texture.
+    current = nullptr;
+    for (Program* p : {skinned.get(), plain.get()}) {
+        Use(*p);
+        glUniform1i(p->texture, 0);
+        p->appliedLook = nullptr;
+    }
+    if (frame.hasCamera) DrawScene();
+    DrawUi(world);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    current = nullptr;
+
+    if (withOverlay && overlay) overlay->Render(world, stats);
+    if (frameNumber % kSweepEvery == 0) Sweep();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
+    width = Screen::width;
+    height = Screen::height;
+    std::vector<uint8_t> bottomFirst(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+    std::vector<uint8_t> topFirst(bottomFirst.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&bottomFirst[static_cast<size_t>(height - 1 - y) * row], row,
+                    &topFirst[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < topFirst.size(); i += 4) topFirst[i] = 255;
+    return topFirst;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) const {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> pixels = ReadPixels(w, h);
+    return ImageFile::WritePng(path, w, h, pixels);
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_frame.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/ui_draw_list.hpp"
+
+namespace engine {
+
+class DebugOverlay;
+
+// The OpenGL 3.3 core back end: each frame it draws the 3D scene (opaque meshes grouped by
+// material, then blended drawables far to near), then the UI of every UiDrawSource system in the
+// order they were added, then the debug overlay, into the current framebuffer at the screen's
+// size. Added to the world only when there is a window; it needs the window's context current
+// from construction until ReleaseGpu().
+class GlRenderer : public WorldSystem {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Draw(World& world) override { Render(world, true); }
+    // Draws the world as it is now; the overlay only when asked (screenshots leave it out).
+    void Render(World& world, bool withOverlay);
+    void SetOverlay(DebugOverlay* value) { overlay = value; }
+
+    // Frees every GPU object while the context is still current; drawing does nothing afterwards.
+    void ReleaseGpu();
+
+    // The framebuffer as RGBA, first row at the top, opaque.
+    std::vector<uint8_t> ReadPixels(int& width, int& height) const;
+    bool SaveScreenshot(const std::string& path) const;
+
+    const Stats& LastStats() const { return stats; }
+    const RenderFrame& LastFrame() const { return frame; }
+
+  private:
+    struct GpuMesh {
+        uint32_t vao = 0, vbo = 0, ebo = 0;
+        uint32_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        uint32_t id = 0;
+        uint32_t version = 0;
+        std::weak_ptr<Texture> owner;
+    };
+    struct Program;
+
+    const GpuMesh& MeshOnGpu(const Mesh& mesh);
+    uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
+    void Use(Program& program);
+    void ApplyLook(const RenderFrame::Look& look);
+    void DrawMesh(const RenderFrame::MeshItem& item);
+    void DrawScene();
+    void DrawUi(World& world);
+    void Sweep();
+
+    RenderFrame frame;
+    UiDrawList uiList;
+    std::vector<UiVertex> uiVertices;
+    std::vector<uint32_t> uiIndices;
+    struct UiRange {
+        uint32_t first, count;
+    };
+    std::vector<UiRange> uiRanges;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unique_ptr<Program> plain;
+    std::unique_ptr<Program> skinned;
+    Program* current = nullptr;
+    uint32_t dynamicVao = 0, dynamicVbo = 0, dynamicEbo = 0;
+    uint32_t uiVao = 0, uiVbo = 0, uiEbo = 0;
+    uint64_t frameNumber = 0;
+    DebugOverlay* overlay = nullptr;
+    Stats stats;
+    bool released = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/render/render_frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/render/scene_lighting.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+namespace {
+
+Color Lerp(Color a, Color b, float t) {
+    return {math::Lerp(a.r, b.r, t), math::Lerp(a.g, b.g, t), math::Lerp(a.b, b.b, t),
+            math::Lerp(a.a, b.a, t)};
+}
+
+RenderFrame::Look LookOf(const Material& m) {
+    return {m.color, m.emission, &m.texture, m.lit, m.blend, &m};
+}
+
+// Sprites, lines, particles and text: unlit, and blended even when their material is opaque.
+RenderFrame::Look FlatLookOf(const Material* m, const std::shared_ptr<Texture>* fallbackTexture) {
+    RenderFrame::Look look;
+    look.lit = false;
+    look.blend = BlendMode::Transparent;
+    look.texture = fallbackTexture;
+    if (m) {
+        look.color = m->color;
+        look.emission = m->emission;
+        if (m->blend == BlendMode::Additive) look.blend = BlendMode::Additive;
+        if (m->texture) look.texture = &m->texture;
+    }
+    // No key: the same material may reach these draws with different textures.
+    return look;
+}
+
+Vector3 Centre(const Mesh& mesh, const glm::mat4& model) {
+    const auto [lo, hi] = mesh.Bounds();
+    return Vector3(model * glm::vec4((lo + hi) * 0.5f, 1));
+}
+
+}  // namespace
+
+const std::shared_ptr<Material>& RenderFrame::DefaultMaterial() {
+    static const std::shared_ptr<Material> material = Material::Lit("Default", Color::White());
+    return material;
+}
+
+const std::shared_ptr<Texture>& RenderFrame::ParticleTexture() {
+    static const std::shared_ptr<Texture> texture = [] {
+        auto t = std::make_shared<Texture>();
+        t->name = "ParticleDot";
+        t->width = t->height = 32;
+        t->rgba.resize(32 * 32 * 4);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1,
+                            dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
+                const float fall = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                uint8_t* p = &t->rgba[static_cast<size_t>(y * 32 + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(255 * fall * fall));
+            }
+        }
+        return t;
+    }();
+    return texture;
+}
+
+void RenderFrame::Clear() {
+    hasCamera = false;
+    meshes.clear();
+    opaque.clear();
+    batches.clear();
+    vertices.clear();
+    indices.clear();
+    blended.clear();
+    boneMatrices.clear();
+}
+
+float RenderFrame::DepthOf(Vector3 world) const {
+    return glm::dot(world - cameraPosition, cameraForward);
+}
+
+void RenderFrame::AddMeshItem(MeshItem item, int drawOrder) {
+    const auto index = static_cast<uint32_t>(meshes.size());
+    if (item.look.blend == BlendMode::Opaque) {
+        opaque.push_back(index);
+    } else {
+        const Vector3 centre =
+            item.boneCount ? Vector3(boneMatrices[item.boneOffset][3]) : Centre(*item.mesh, item.model);
+        blended.push_back({true, index, drawOrder, DepthOf(centre)});
+    }
+    meshes.push_back(item);
+}
+
+void RenderFrame::AddBatch(const Look& look, uint32_t firstIndex, int drawOrder, Vector3 centre) {
+    const auto count = static_cast<uint32_t>(indices.size()) - firstIndex;
+    if (count == 0) return;
+    blended.push_back({false, static_cast<uint32_t>(batches.size()), drawOrder, DepthOf(centre)});
+    batches.push_back({look, firstIndex, count});
+}
+
+void RenderFrame::Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], const Color (&c)[4]) {
+    const auto first = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], c[i]});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void RenderFrame::Collect(const World& world) {
+    Clear();
+    Camera* camera = Camera::Main(world);
+    if (!camera)
+        for (Camera* c : world.FindAll<Camera>())
+            if (c->Enabled()) {
+                camera = c;
+                break;
+            }
+    if (!camera) return;
+    hasCamera = true;
+    viewport = camera->PixelRect();
+    clearColor = camera->backgroundColor;
+    view = camera->WorldToCameraMatrix();
+    projection = camera->ProjectionMatrix();
+    const Transform& ct = camera->GetTransform();
+    cameraPosition = ct.Position();
+    cameraForward = ct.Forward();
+    cameraRight = ct.Right();
+    cameraUp = ct.Up();
+
+    if (const Light* light = Light::Main(world)) {
+        lightDirection = light->Direction();
+        lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                      light->color.b * light->intensity, 1};
+    } else {
+        lightColor = Color::Black();
+    }
+    ambient = SceneLighting::ambient;
+
+    size_t bakedUsed = 0;
+    for (const Renderer* r : world.FindAll<Renderer>()) {
+        if (!r->Enabled()) continue;
+        const auto& materials = r->MaterialSlots();
+        auto materialAt = [&](int slot) -> const Material& {
+            const auto i = static_cast<size_t>(slot);
+            return i < materials.size() && materials[i] ? *materials[i] : *DefaultMaterial();
+        };
+        const Material* first = materials.empty() ? nullptr : materials.front().get();
+
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
+            if (!mr->mesh || mr->mesh->triangles.empty()) continue;
+            const glm::mat4 model = mr->GetTransform().LocalToWorldMatrix();
+            for (int s = 0; s < mr->mesh->SubMeshCount(); ++s)
+                AddMeshItem({mr->mesh.get(), mr->mesh->GetSubMesh(s), LookOf(materialAt(s)), model},
+                            r->drawOrder);
+        } else if (const auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+            if (!sr->mesh || sr->mesh->triangles.empty()) continue;
+            const Mesh* mesh = sr->mesh.get();
+            uint32_t boneOffset = 0, boneCount = 0;
+            glm::mat4 model = sr->GetTransform().LocalToWorldMatrix();
+            if (mesh->bindPoses.empty() || mesh->boneWeights.empty()) {
+                // Not rigged: drawn as a plain mesh.
+            } else if (mesh->bindPoses.size() <= static_cast<size_t>(SkinnedMeshRenderer::kMaxGpuBones)) {
+                sr->ComputeSkinMatrices(skinScratch);
+                boneOffset = static_cast<uint32_t>(boneMatrices.size());
+                boneCount = static_cast<uint32_t>(skinScratch.size());
+                boneMatrices.insert(boneMatrices.end(), skinScratch.begin(), skinScratch.end());
+                model = glm::mat4(1);
+            } else {
+                if (bakedUsed == baked.size()) baked.push_back(std::make_unique<Mesh>());
+                Mesh& out = *baked[bakedUsed++];
+                sr->PoseMesh(out);
+                mesh = &out;
+                model = glm::mat4(1);
+            }
+            for (int s = 0; s < mesh->SubMeshCount(); ++s)
+                AddMeshItem({mesh, mesh->GetSubMesh(s), LookOf(materialAt(s)), model, boneOffset, boneCount},
+                            r->drawOrder);
+        } else if (const auto* tm = dynamic_cast<const TextMesh*>(r)) {
+            const std::shared_ptr<Mesh>& mesh = tm->GetMesh();
+            if (mesh->triangles.empty()) continue;
+            const std::shared_ptr<Font>& font = tm->UsedFont();
+            Look look = FlatLookOf(first, &font->Atlas());
+            look.texture = &font->Atlas();
+            MeshItem item{mesh.get(), mesh->GetSubMesh(0), look, tm->GetTransform().LocalToWorldMatrix()};
+            item.cull = false;
+            AddMeshItem(item, r->drawOrder);
+        } else if (const auto* sp = dynamic_cast<const SpriteRenderer*>(r)) {
+            Vector3 p[4];
+            Vector2 uv[4];
+            if (!sp->Corners(p, uv)) continue;
+            const glm::mat4 model = sp->GetTransform().LocalToWorldMatrix();
+            for (Vector3& v : p) v = Vector3(model * glm::vec4(v, 1));
+            Look look = FlatLookOf(first, &sp->GetSprite()->texture);
+            look.texture = &sp->GetSprite()->texture;
+            const uint32_t start = static_cast<uint32_t>(indices.size());
+            const Color c[4] = {sp->color, sp->color, sp->color, sp->color};
+            Quad(p, uv, c);
+            AddBatch(look, start, r->drawOrder, (p[0] + p[2]) * 0.5f);
+        } else if (const auto* lr = dynamic_cast<const LineRenderer*>(r)) {
+            const int n = lr->PositionCount();
+            if (n < 2) continue;
+            const glm::mat4 model = lr->worldSpace ? glm::mat4(1) : lr->GetTransform().LocalToWorldMatrix();
+            auto point = [&](int i) { return Vector3(model * glm::vec4(lr->GetPosition(i), 1)); };
+            float total = 0;
+            for (int i = 1; i < n; ++i) total += glm::length(point(i) - point(i - 1));
+            const uint32_t start = static_cast<uint32_t>(indices.size());
+            float walked = 0;
+            Vector3 centre(0);
+            for (int i = 1; i < n; ++i) {
+                const Vector3 a = point(i - 1), b = point(i);
+                const float length = glm::length(b - a);
+                const float t0 = total > 0 ? walked / total : 0;
+                walked += length;
+                const float t1 = total > 0 ? walked / total : 1;
+                Vector3 side = glm::cross(b - a, cameraPosition - (a + b) * 0.5f);
+                side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : cameraRight;
+                const float w0 = math::Lerp(lr->startWidth, lr->endWidth, t0) * 0.5f;
+                const float w1 = math::Lerp(lr->startWidth, lr->endWidth, t1) * 0.5f;
+                const Color c0 = Lerp(lr->startColor, lr->endColor, t0);
+                const Color c1 = Lerp(lr->startColor, lr->endColor, t1);
+                const Vector3 quad[4] = {a - side * w0, b - side * w1, b + side * w1, a + side * w0};
+                const Vector2 uv[4] = {{t0, 0}, {t1, 0}, {t1, 1}, {t0, 1}};
+                const Color colors[4] = {c0, c1, c1, c0};
+                Quad(quad, uv, colors);
+                centre += a + b;
+            }
+            AddBatch(FlatLookOf(first, nullptr), start, r->drawOrder,
+                     centre / (2.0f * static_cast<float>(n - 1)));
+        } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(r)) {
+            if (pe->ParticleCount() == 0) continue;
+            const uint32_t start = static_cast<uint32_t>(indices.size());
+            Vector3 centre(0);
+            for (const ParticleEffect::Particle& p : pe->Particles()) {
+                const float h = pe->SizeOf(p) * 0.5f;
+                const Color c = pe->ColorOf(p);
+                const Vector3 x = cameraRight * h, y = cameraUp * h;
+                const Vector3 quad[4] = {p.position - x - y, p.position + x - y, p.position + x + y,
+                                         p.position - x + y};
+                static constexpr Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                const Color colors[4] = {c, c, c, c};
+                Quad(quad, uv, colors);
+                centre += p.position;
+            }
+            AddBatch(FlatLookOf(first, &ParticleTexture()), start, r->drawOrder,
+                     centre / static_cast<float>(pe->ParticleCount()));
+        }
+    }
+
+    std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
+        const MeshItem &x = meshes[a], &y = meshes[b];
+        if (x.look.key != y.look.key) return std::less<const void*>()(x.look.key, y.look.key);
+        return x.mesh->Id() < y.mesh->Id();
+    });
+    std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
+        return a.depth > b.depth;
+    });
+}
+
+}  // namespace engine

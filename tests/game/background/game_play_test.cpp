@@ -1,0 +1,73 @@
+#include "game/game_play.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/screen.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace {
+
+class GamePlayTest : public testing_support::EngineFixture {
+  protected:
+    GamePlayTest() {
+        small->name = "BgSmall";
+        large->name = "BgLarge";
+        engine::SceneObject& bg = World().CreateObject("Bg");
+        renderer = &bg.AddComponent<engine::SpriteRenderer>();
+        auto& play = World().CreateObject("GamePlay").AddComponent<GamePlay>();
+        play.Bg = renderer;
+        play.BgSmall = small;
+        play.BgLarge = large;
+    }
+    ~GamePlayTest() override {
+        engine::Screen::width = saved[0];
+        engine::Screen::height = saved[1];
+        engine::Screen::dpi = savedDpi;
+    }
+    static void SetScreen(int w, int h, float dpi) {
+        engine::Screen::width = w;
+        engine::Screen::height = h;
+        engine::Screen::dpi = dpi;
+    }
+    int saved[2] = {engine::Screen::width, engine::Screen::height};
+    float savedDpi = engine::Screen::dpi;
+    std::shared_ptr<engine::Sprite> small = std::make_shared<engine::Sprite>();
+    std::shared_ptr<engine::Sprite> large = std::make_shared<engine::Sprite>();
+    engine::SpriteRenderer* renderer = nullptr;
+};
+
+struct Device {
+    int width, height;
+    float dpi;
+    const char* expected;
+};
+
+class GamePlayDeviceTest : public GamePlayTest, public ::testing::WithParamInterface<Device> {};
+
+TEST_P(GamePlayDeviceTest, TheBackdropSuitsTheDevice) {
+    const Device& d = GetParam();
+    SetScreen(d.width, d.height, d.dpi);
+    EXPECT_EQ(renderer->GetSprite(), nullptr) << "nothing is chosen before the first frame";
+    RunFrames(1);
+    ASSERT_NE(renderer->GetSprite(), nullptr);
+    EXPECT_EQ(renderer->GetSprite()->name, d.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GamePlayDeviceTest,
+                         ::testing::Values(Device{1536, 2048, 264, "BgLarge"},  // 9.7 in, 4:3
+                                           Device{2048, 1536, 264, "BgLarge"},  // the same on its side
+                                           Device{1080, 2340, 400, "BgSmall"},  // 6.4 in
+                                           Device{1600, 2560, 300, "BgSmall"},  // ratio exactly 1.6
+                                           Device{1600, 2560, 100, "BgSmall"},  // 30 in, still 1.6
+                                           Device{1500, 2000, 0, "BgSmall"}));  // no density reported
+
+TEST_F(GamePlayTest, TheChoiceIsMadeOnceAndKept) {
+    SetScreen(1080, 2340, 400);
+    RunFrames(1);
+    ASSERT_EQ(renderer->GetSprite(), small);
+    SetScreen(1536, 2048, 264);  // turned into a tablet later
+    RunFrames(3);
+    EXPECT_EQ(renderer->GetSprite(), small);
+}
+
+}  // namespace
