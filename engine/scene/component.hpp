@@ -51,6 +51,8 @@ class Component : public Object {
     virtual void OnTrigger(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnQuit() {}
+    // Immediate-mode GUI drawing, once a frame while the frame draws (see ImmediateGui).
+    virtual void OnGui() {}
     virtual void OnDestroyed() {}
 
   private:

@@ -58,6 +58,10 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
     SetRotation(math::LookRotation(dir, worldUp));
 }
 
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    return WorldMatrix(*this);
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     return Vector3(WorldMatrix(*this) * glm::vec4(local, 1));
 }

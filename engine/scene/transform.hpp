@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,7 @@ class Transform final : public Component {
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation * math::Euler(eulerDegrees)); }
 
     Vector3 TransformPoint(Vector3 local) const;
+    glm::mat4 LocalToWorldMatrix() const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(Rotation()) * world; }

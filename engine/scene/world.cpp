@@ -21,10 +21,14 @@ uint64_t NextSerial() {
 // Active while a tree is being copied: source handle serial -> handle of its copy.
 const std::unordered_map<uint64_t, Handle>* activeRemap = nullptr;
 
-bool DispatchBefore(const Component* a, const Component* b) {
-    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
-    return a->GetInstanceID() < b->GetInstanceID();
+}  // namespace
+
+bool World::DispatchBefore(const Component* a, const Component* b) {
+    if (a->order != b->order) return a->order < b->order;
+    return a->creationOrder < b->creationOrder;
 }
+
+namespace {
 
 void TraceSpawn(const SceneObject& source, const SceneObject& copy) {
     if (!Trace::Enabled() || copy.IsTemplate()) return;
@@ -525,7 +529,7 @@ void World::MergeDispatch() {
     if (dispatchPending.empty()) return;
     for (Component* c : dispatchPending) {
         if (c->destroyed) continue;
-        dispatch.insert(std::upper_bound(dispatch.begin(), dispatch.end(), c, DispatchBefore), c);
+        dispatch.insert(std::upper_bound(dispatch.begin(), dispatch.end(), c, &World::DispatchBefore), c);
     }
     dispatchPending.clear();
 }
@@ -557,7 +561,7 @@ void World::Frame(float dt) {
     clock.gameTime += clock.deltaTime;
     routines.SetClock(clock.gameTime, clock.frameCount);
 
-    for (auto& s : systems) s->ReadInput(*this);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ReadInput(*this);
 
     fixedAccumulator += clock.deltaTime;
     int steps = 0;
@@ -574,7 +578,7 @@ void World::Frame(float dt) {
             Component* c = dispatch[i];
             if (Ready(*c)) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
         }
-        for (auto& s : systems) s->PhysicsStep(*this, clock.fixedDeltaTime);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->PhysicsStep(*this, clock.fixedDeltaTime);
         clock.inFixedStep = false;
         ++steps;
     }
@@ -588,14 +592,14 @@ void World::Frame(float dt) {
     }
 
     routines.ResumeDue(clock.gameTime, clock.frameCount);
-    for (auto& s : systems) s->Advance(*this, clock.deltaTime);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(*this, clock.deltaTime);
     MergeDispatch();
     for (size_t i = 0; i < dispatch.size(); ++i) {
         Component* c = dispatch[i];
         if (Ready(*c)) Guard(*c, "late frame", [c] { c->OnLateFrame(); });
     }
 
-    for (auto& s : systems) s->Draw(*this);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Draw(*this);
 
     routines.ResumeEndOfFrame(clock.frameCount);
     ProcessDestroys();
@@ -611,6 +615,8 @@ void World::SetApplicationPaused(bool value) {
 }
 
 void World::Quit() {
+    if (quitNotified) return;
+    quitNotified = true;
     quitRequested = true;
     std::vector<Component*> list = components;
     for (Component* c : list)

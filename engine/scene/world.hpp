@@ -39,6 +39,7 @@ class WorldSystem {
 //   7. end-of-frame routines resume; deferred destroys, then delayed destroys whose time has come.
 // Components take part in 2, 4 and 5 once their OnFirstFrame has run, while active and enabled.
 // Every call into a component is guarded: an exception is logged naming the object and the step.
+// Systems are walked by index, so a system added during a frame joins the remaining steps.
 class World {
   public:
     World();
@@ -96,9 +97,17 @@ class World {
 
     // --- the frame
     void Frame(float dt);
+    // Calls `f` on every component that takes part in the frame (first frame done, active and
+    // enabled), in dispatch order; for systems that run a notification of their own.
+    template <class F>
+    void ForEachReady(F&& f) {
+        MergeDispatch();
+        for (size_t i = 0; i < dispatch.size(); ++i)
+            if (Ready(*dispatch[i])) f(*dispatch[i]);
+    }
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return paused; }
-    // Tells every component the application quits; the caller ends the loop.
+    // Tells every component, once, that the application quits; the caller ends the loop.
     void Quit();
     bool QuitRequested() const { return quitRequested; }
     void RequestQuit() { quitRequested = true; }
@@ -177,6 +186,7 @@ class World {
     void ProcessDestroys();
     void Compact();
     bool Findable(const Component& c) const;
+    static bool DispatchBefore(const Component* a, const Component* b);
     bool Ready(const Component& c) const;
     void ReportError(Component& component, const char* step, const char* what);
     static void Subtree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly);
@@ -211,6 +221,7 @@ class World {
     bool needsCompaction = false;
     bool paused = false;
     bool quitRequested = false;
+    bool quitNotified = false;
     World* previous = nullptr;
 };
 
