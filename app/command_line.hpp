@@ -15,6 +15,12 @@ struct Options {
     std::optional<float> fixedDt;
     unsigned long long seed = 0;
     std::string prefsPath;
+    std::string dataDir;         // empty: the built-in data directory
+    std::string scriptPath;      // input script to replay; checked readable
+    std::string tracePath;       // trace to write; checked writable
+    std::string screenshotPath;  // picture of the last frame; windowed runs only
+    int width = 540;
+    int height = 960;
 };
 
 // Thrown for a bad command line; the message is the one line the player sees.

@@ -1,26 +1,126 @@
 #include "app/runner.hpp"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
+#include "app/script.hpp"
+#include "app/test_scene.hpp"
+#include "app/trace_file.hpp"
+#include "engine/app/application.hpp"
+#include "engine/app/quit_signal.hpp"
+#include "engine/app/screen.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/input/touch_input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/log/trace.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/render/gl_renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace app {
+namespace {
 
-int Run(const Options& options) {
-    engine::World world;
-    engine::Random::Seed(options.seed);
+engine::TouchPhase ToPhase(ScriptCommand::Touch touch) {
+    switch (touch) {
+        case ScriptCommand::Touch::Down: return engine::TouchPhase::Down;
+        case ScriptCommand::Touch::Move: return engine::TouchPhase::Move;
+        case ScriptCommand::Touch::Up: return engine::TouchPhase::Up;
+    }
+    return engine::TouchPhase::Up;
+}
+
+int RunHeadless(engine::World& world, const Options& options) {
+    engine::QuitSignal::Install();
     const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-    // Until the window exists every run is headless; with no limit it runs three seconds.
+    // With no limit a headless run lasts three seconds of game time.
     long frames = options.frames.value_or(-1);
     if (frames < 0) frames = static_cast<long>(options.seconds.value_or(3.0) / dt + 0.5);
-    for (long i = 0; i < frames && !world.QuitRequested(); ++i) world.Frame(dt);
+    for (long i = 0; i < frames && !world.QuitRequested() && !engine::QuitSignal::Raised(); ++i)
+        world.Frame(dt);
     world.Quit();
     std::printf("boss-arena: ran %lu frames headless (%.3f s of game time, %d objects)\n",
                 static_cast<unsigned long>(world.Clock().frameCount), world.Clock().gameTime,
                 world.ObjectCount());
     return 0;
+}
+
+int RunWindowed(engine::World& world, const Options& options, engine::Application*& current) {
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    engine::RunLimits limits{options.frames, options.seconds, options.fixedDt, options.screenshotPath};
+    try {
+        engine::Application application(world, settings);
+        current = &application;
+        const int code = application.Run(limits);
+        current = nullptr;
+        return code;
+    } catch (const std::runtime_error& e) {
+        current = nullptr;
+        std::fprintf(stderr, "boss-arena: %s (try --headless)\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    std::vector<ScriptCommand> script;
+    std::unique_ptr<TraceFile> trace;
+    try {
+        if (!options.scriptPath.empty()) script = LoadScript(options.scriptPath);
+        if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "boss-arena: %s\n", e.what());
+        return 2;
+    }
+
+    engine::PrefsStore prefs(options.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
+                                                       : std::filesystem::path(options.prefsPath));
+    engine::PrefsStore::SetCurrent(&prefs);
+    prefs.onSet = [](std::string_view key, int value) {
+        if (engine::Trace::Enabled()) engine::Trace::Emit("prefs", {{"key", key}, {"value", value}});
+    };
+    prefs.onSave = [] {
+        if (engine::Trace::Enabled()) engine::Trace::Emit("save", nlohmann::json::object());
+    };
+
+    engine::World world;
+    engine::Random::Seed(options.seed);
+    engine::Screen::width = options.width;
+    engine::Screen::height = options.height;
+
+    // The script plays first in every frame, so what it injects is read in the same frame.
+    engine::Application* application = nullptr;
+    if (!script.empty()) {
+        ScriptTargets targets;
+        targets.touch = [&world](ScriptCommand::Touch phase, int finger, engine::Vector2 pixels) {
+            world.GetOrAddSystem<engine::TouchInput>().Inject(ToPhase(phase), finger, pixels);
+        };
+        targets.click = [&world](const std::string& name) { return engine::EventSystem::Of(world).Click(name); };
+        targets.screenshot = [&application](const std::string& path) {
+            if (!application) {
+                engine::Log::Warning("script: no screenshot in a headless run ('" + path + "')");
+            } else if (application->Renderer().SaveScreenshot(path)) {
+                engine::Log::Info("screenshot written to " + path);
+            }
+        };
+        world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
+    }
+    world.GetOrAddSystem<engine::TouchInput>();
+    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl);
+    BuildTestScene(world);
+
+    const int code = options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
+    engine::PrefsStore::SetCurrent(nullptr);
+    return code;
 }
 
 }  // namespace app
