@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <boost/signals2.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -15,27 +14,7 @@
 #include <vector>
 
 #include "core/event_manager/event_manager.hpp"
-
-namespace {
-
-std::atomic<std::size_t> allocationCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-// Not inlined, or GCC pairs the bare free with operator new at call sites and warns of a mismatch.
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/allocation_count.hpp"
 
 namespace {
 
@@ -62,7 +41,7 @@ class Counter {
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs_per_raise"] = benchmark::Counter(
-        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(bench_support::allocationCount - before) / static_cast<double>(state.iterations()));
 }
 
 template <int Listeners>
@@ -73,7 +52,7 @@ void BM_DirectStdFunction(benchmark::State& state) {
         calls.emplace_back([&counter](const TickEvent<Listeners>& e) { counter.OnTick(e); });
     }
     const TickEvent<Listeners> event;
-    const std::size_t before = allocationCount.load();
+    const long before = bench_support::allocationCount;
     for (auto _ : state) {
         for (const auto& call : calls) call(event);
     }
@@ -88,7 +67,7 @@ void BM_Signals2(benchmark::State& state) {
         signal.connect([&counter](const TickEvent<Listeners>& e) { counter.OnTick(e); });
     }
     const TickEvent<Listeners> event;
-    const std::size_t before = allocationCount.load();
+    const long before = bench_support::allocationCount;
     for (auto _ : state) signal(event);
     ReportAllocations(state, before);
 }
@@ -109,7 +88,7 @@ void BM_Raise(benchmark::State& state) {
     for (Counter& counter : counters) bus.AddListener(TickDelegate<TickEvent<Listeners>>(counter));
 
     const TickEvent<Listeners> event;
-    const std::size_t before = allocationCount.load();
+    const long before = bench_support::allocationCount;
     for (auto _ : state) EM::EventManager::Instance().Raise(event);
     ReportAllocations(state, before);
 

@@ -272,7 +272,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     }
 }
 
-void PhysicsWorld::RemoveBody(RigidBody& body) {
+// Takes the body out of Bullet, keeping its velocities for when it comes back.
+void PhysicsWorld::ReleaseBulletBody(RigidBody& body) {
     RemoveConstraintsOf(body);
     if (body.body) {
         body.velocity = FromBullet(body.body->getLinearVelocity());
@@ -281,6 +282,10 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         body.body.reset();
     }
     body.ownShape.reset();
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    ReleaseBulletBody(body);
     std::erase(bodies, &body);
     std::erase(dirtyBodies, &body);
     body.dirty = false;
@@ -375,14 +380,7 @@ void PhysicsWorld::RemoveOwnObject(Collider& collider) {
 
 void PhysicsWorld::Rebuild(RigidBody& body) {
     body.dirty = false;
-    RemoveConstraintsOf(body);
-    if (body.body) {
-        body.velocity = FromBullet(body.body->getLinearVelocity());
-        body.angularVelocity = FromBullet(body.body->getAngularVelocity());
-        dynamics->removeRigidBody(body.body.get());
-        body.body.reset();
-    }
-    body.ownShape.reset();
+    ReleaseBulletBody(body);
 
     const Transform& t = body.GetTransform();
     const Pose pose = WorldPose(t);

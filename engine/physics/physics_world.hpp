@@ -102,6 +102,7 @@ class PhysicsWorld final : public WorldSystem {
     void AddOwnObject(Collider& collider);
     void RemoveOwnObject(Collider& collider);
     void Rebuild(RigidBody& body);
+    void ReleaseBulletBody(RigidBody& body);
     void RemoveConstraintsOf(const RigidBody& body);
     void ReconcileJoints();
     void TryJoin(CharacterJoint& joint);

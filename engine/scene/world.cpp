@@ -314,26 +314,22 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
-    BeginBatch();
-    SceneObject* root = nullptr;
-    try {
-        root = &CopyTree(source, parent);
-    } catch (...) {
-        EndBatch();
-        throw;
-    }
-    EndBatch();
-    TraceSpawn(source, *root);
-    return *root;
+    return InstantiateAt(source, nullptr, parent);
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
+    const std::pair<Vector3, Quaternion> pose{position, rotation};
+    return InstantiateAt(source, &pose, parent);
+}
+
+SceneObject& World::InstantiateAt(const SceneObject& source, const std::pair<Vector3, Quaternion>* pose,
+                                  Transform* parent) {
     BeginBatch();
     SceneObject* root = nullptr;
     try {
         root = &CopyTree(source, parent);
-        root->transform->SetPositionAndRotation(position, rotation);
+        if (pose) root->transform->SetPositionAndRotation(pose->first, pose->second);
     } catch (...) {
         EndBatch();
         throw;

@@ -191,6 +191,9 @@ class World {
     void ReportError(Component& component, const char* step, const char* what);
     static void Subtree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly);
     SceneObject& CopyTree(const SceneObject& source, Transform* parent);
+    // Copies `source`; with a pose, the copy is placed there before its components are created.
+    SceneObject& InstantiateAt(const SceneObject& source, const std::pair<Vector3, Quaternion>* pose,
+                               Transform* parent);
 
     friend class SceneObject;
     friend class Component;
