@@ -58,6 +58,7 @@ const char* UsageText() {
     return "usage: boss-arena [options]\n"
            "  --help             show this text\n"
            "  --headless         run without a window, GPU or sound device\n"
+           "  --hand             show a hand that mirrors every touch (for recordings)\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of game time\n"
            "  --fixed-dt DT      advance every frame by DT seconds (deterministic runs)\n"
@@ -84,6 +85,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--hand") {
+            o.hand = true;
         } else if (a == "--frames") {
             o.frames = ParseNumber<long>(a, value());
             if (*o.frames < 0) throw UsageError{"--frames must not be negative"};

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
+    bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;

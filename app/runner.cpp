@@ -20,15 +20,20 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/ui/event_system.hpp"
+#include "overlay/hand_controller.hpp"
+#include "overlay/hand_overlay.hpp"
 
 namespace app {
 namespace {
 
 engine::TouchPhase ToPhase(ScriptCommand::Touch touch) {
     switch (touch) {
-        case ScriptCommand::Touch::Down: return engine::TouchPhase::Down;
-        case ScriptCommand::Touch::Move: return engine::TouchPhase::Move;
-        case ScriptCommand::Touch::Up: return engine::TouchPhase::Up;
+        case ScriptCommand::Touch::Down:
+            return engine::TouchPhase::Down;
+        case ScriptCommand::Touch::Move:
+            return engine::TouchPhase::Move;
+        case ScriptCommand::Touch::Up:
+            return engine::TouchPhase::Up;
     }
     return engine::TouchPhase::Up;
 }
@@ -104,7 +109,9 @@ int Run(const Options& options) {
         targets.touch = [&world](ScriptCommand::Touch phase, int finger, engine::Vector2 pixels) {
             world.GetOrAddSystem<engine::TouchInput>().Inject(ToPhase(phase), finger, pixels);
         };
-        targets.click = [&world](const std::string& name) { return engine::EventSystem::Of(world).Click(name); };
+        targets.click = [&world](const std::string& name) {
+            return engine::EventSystem::Of(world).Click(name);
+        };
         targets.screenshot = [&application](const std::string& path) {
             if (!application) {
                 engine::Log::Warning("script: no screenshot in a headless run ('" + path + "')");
@@ -115,10 +122,16 @@ int Run(const Options& options) {
         world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
     }
     world.GetOrAddSystem<engine::TouchInput>();
-    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl);
+    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioBackend::Null
+                                                          : engine::AudioBackend::Sdl);
     BuildTestScene(world);
+    if (options.hand) {
+        HandController::isShowHand = true;
+        BuildHandOverlay(world);
+    }
 
-    const int code = options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
+    const int code =
+        options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
     engine::PrefsStore::SetCurrent(nullptr);
     return code;
 }

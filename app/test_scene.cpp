@@ -65,9 +65,12 @@ class Ball : public engine::Component {
 class Thrower : public engine::Component, public engine::TouchListener {
   public:
     float speed = 9;
-    void OnEnabled() override { engine::World::Current().GetOrAddSystem<engine::TouchInput>().AddListener(*this); }
+    void OnEnabled() override {
+        engine::World::Current().GetOrAddSystem<engine::TouchInput>().AddListener(*this);
+    }
     void OnDisabled() override {
-        if (auto* input = engine::World::Current().GetSystem<engine::TouchInput>()) input->RemoveListener(*this);
+        if (auto* input = engine::World::Current().GetSystem<engine::TouchInput>())
+            input->RemoveListener(*this);
     }
     void OnFingerDown(const engine::Finger& finger) override {
         engine::World& world = engine::World::Current();
@@ -111,9 +114,11 @@ void BuildTestScene(engine::World& world) {
     camera.AddComponent<Thrower>();
 
     world.RegisterTemplate("Ball", [](engine::World& w) -> engine::SceneObject& {
-        engine::SceneObject& ball = Shape(w, "Ball", engine::PrimitiveMesh::Sphere(0.3f), {0.95f, 0.95f, 0.9f, 1}, {});
+        engine::SceneObject& ball =
+            Shape(w, "Ball", engine::PrimitiveMesh::Sphere(0.3f), {0.95f, 0.95f, 0.9f, 1}, {});
         ball.AddComponent<engine::SphereCollider>().SetRadius(0.3f);
-        ball.AddComponent<engine::RigidBody>(0.5f).SetCollisionDetection(engine::CollisionDetection::Continuous);
+        ball.AddComponent<engine::RigidBody>(0.5f).SetCollisionDetection(
+            engine::CollisionDetection::Continuous);
         ball.AddComponent<engine::AudioSource>();
         ball.AddComponent<Ball>().bounce = BounceClip();
         return ball;

@@ -150,7 +150,7 @@ void RenderFrame::Collect(const World& world) {
 
     size_t bakedUsed = 0;
     for (const Renderer* r : world.FindAll<Renderer>()) {
-        if (!r->Enabled()) continue;
+        if (!r->Enabled() || !r->drawnInScene) continue;
         const auto& materials = r->MaterialSlots();
         auto materialAt = [&](int slot) -> const Material& {
             const auto i = static_cast<size_t>(slot);

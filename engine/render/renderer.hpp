@@ -27,6 +27,8 @@ class Renderer : public Component {
 
     // Among blended drawables, lower orders are drawn first (behind), then far to near.
     int drawOrder = 0;
+    // False when something else draws it, such as the UI drawing a screen-space effect.
+    bool drawnInScene = true;
 
   private:
     void TraceSlot(int slot) const;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ReplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("boss_arena_replay_" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -29,10 +29,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     e2e::Outcome Replay(const std::string& traceName, int seed = 7) {
-        return e2e::RunCommand(e2e::Quote(e2e::GameBinary()) + " --headless --fixed-dt 0.016666667 --seconds 10" +
-                               " --seed " + std::to_string(seed) + " --prefs " + e2e::Quote(dir / "prefs.json") +
-                               " --script " + e2e::Quote(dir / "script.jsonl") + " --trace " +
-                               e2e::Quote(dir / traceName));
+        return e2e::RunCommand(
+            e2e::Quote(e2e::GameBinary()) + " --headless --fixed-dt 0.016666667 --seconds 10" + " --seed " +
+            std::to_string(seed) + " --prefs " + e2e::Quote(dir / "prefs.json") + " --script " +
+            e2e::Quote(dir / "script.jsonl") + " --trace " + e2e::Quote(dir / traceName));
     }
     std::string Read(const std::string& name) {
         std::ifstream in(dir / name);
