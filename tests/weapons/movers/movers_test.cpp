@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input/touch_input.hpp"
 #include "engine/physics/physics_scene.hpp"
+#include "engine/render/camera.hpp"
 #include "weapons/move_sin.hpp"
 #include "weapons/mover.hpp"
 #include "weapons/raycast_shooter_test.hpp"
@@ -131,6 +133,28 @@ TEST_F(MoverTest, ShooterCastsAgainstItsLayers) {
     shooter.layers = engine::LayerBit(6);
     EXPECT_TRUE(shooter.Shoot({0, 0, 0}, {0, 0, 1}));
     EXPECT_FALSE(shooter.Shoot({0, 0, 0}, {0, 0, -1}));
+}
+
+TEST_F(MoverTest, PrimaryPressShootsThroughTheCameraAtThePointer) {
+    Box("target", {0, 0, 20}, Vector3(2), 6);
+    engine::SceneObject& eye = World().CreateObject("Main Camera");
+    eye.SetTag(engine::Camera::kMainCameraTag);
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    auto& shooter = World().CreateObject("shooter").AddComponent<RaycastShooterTest>();
+    shooter.layers = engine::LayerBit(6);
+    auto& input = World().GetOrAddSystem<engine::TouchInput>();
+
+    const engine::Vector3 onTarget = camera.WorldToScreenPoint({0, 0, 20});
+    input.Inject(engine::TouchPhase::Down, 0, {onTarget.x, onTarget.y});
+    RunFrames(1);
+    EXPECT_EQ(shooter.Shots(), 1);
+    EXPECT_TRUE(shooter.LastShotHit());
+    input.Inject(engine::TouchPhase::Up, 0, {onTarget.x, onTarget.y});
+    input.Inject(engine::TouchPhase::Down, 0, {1, 1});                    // the corner of the screen misses
+    input.Inject(engine::TouchPhase::Down, 1, {onTarget.x, onTarget.y});  // not the primary press
+    RunFrames(1);
+    EXPECT_EQ(shooter.Shots(), 2);
+    EXPECT_FALSE(shooter.LastShotHit());
 }
 
 }  // namespace
