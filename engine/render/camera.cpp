@@ -21,9 +21,8 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindAll<Camera>())
-        if (camera->Enabled() && camera->Owner().CompareTag(kMainCameraTag)) return camera;
-    return nullptr;
+    return world.FindFirst<Camera>(
+        [](const Camera& c) { return c.Enabled() && c.Owner().CompareTag(kMainCameraTag); });
 }
 
 Rect Camera::PixelRect() const {

@@ -9,9 +9,7 @@ Vector3 Light::Direction() const {
 }
 
 Light* Light::Main(const World& world) {
-    for (Light* light : world.FindAll<Light>())
-        if (light->Enabled()) return light;
-    return nullptr;
+    return world.FindFirst<Light>([](const Light& l) { return l.Enabled(); });
 }
 
 }  // namespace engine

@@ -121,12 +121,7 @@ void RenderFrame::Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], const Colo
 void RenderFrame::Collect(const World& world) {
     Clear();
     Camera* camera = Camera::Main(world);
-    if (!camera)
-        for (Camera* c : world.FindAll<Camera>())
-            if (c->Enabled()) {
-                camera = c;
-                break;
-            }
+    if (!camera) camera = world.FindFirst<Camera>([](const Camera& c) { return c.Enabled(); });
     if (!camera) return;
     hasCamera = true;
     viewport = camera->PixelRect();
@@ -149,7 +144,8 @@ void RenderFrame::Collect(const World& world) {
     ambient = SceneLighting::ambient;
 
     size_t bakedUsed = 0;
-    for (const Renderer* r : world.FindAll<Renderer>()) {
+    world.FindAll(renderers);
+    for (const Renderer* r : renderers) {
         if (!r->Enabled() || !r->drawnInScene) continue;
         const auto& materials = r->MaterialSlots();
         auto materialAt = [&](int slot) -> const Material& {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Renderer;
 class World;
 
 // What one frame of the 3D scene draws, gathered from the world's components with no GPU work: the
@@ -73,6 +74,7 @@ class RenderFrame {
     std::vector<uint32_t> indices;
     std::vector<BlendedItem> blended;  // lower draw orders first, then far to near
     std::vector<glm::mat4> boneMatrices;
+    std::vector<Renderer*> renderers;  // this frame's, kept for its storage
 
     // Shared looks for drawables without a material.
     static const std::shared_ptr<Material>& DefaultMaterial();

@@ -81,15 +81,25 @@ class World {
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) out.push_back(t);
+        FindAll(out);
         return out;
     }
     template <class T>
     T* FindFirst() const {
+        return FindFirst<T>([](const T&) { return true; });
+    }
+    template <class T, class Predicate>
+    T* FindFirst(Predicate&& predicate) const {
         for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c) && predicate(*t)) return t;
         return nullptr;
+    }
+    // FindAll into a list the caller keeps, so a path that runs every frame reuses its storage.
+    template <class T>
+    void FindAll(std::vector<T*>& out) const {
+        out.clear();
+        for (Component* c : components)
+            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) out.push_back(t);
     }
     SceneObject* FindWithTag(std::string_view tag) const;
     SceneObject* FindByName(std::string_view name) const;
