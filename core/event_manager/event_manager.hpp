@@ -182,6 +182,13 @@ class EventManager {
     }
 
     static void Deliver(const Entry& entry, const GameEvent& e) {
+        const std::span<const EventDelegate<>> items = entry.list.Items();
+        if (items.size() == 1) {
+            // A lone listener is copied out before the call, so the list needs no hold.
+            const EventDelegate<> only = items.front();
+            only(e);
+            return;
+        }
         const InvocationList list = entry.list;  // held for the whole raise
         for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
     }
