@@ -120,8 +120,10 @@ bool RoutineScheduler::StartChild(RoutineId parent, Routine::Handle child) {
     const RoutineId childId = Add(child, owner, parent);
     if ((p = Find(parent))) p->child = childId;
     Resume(childId);
-    if (IsRunning(childId)) return true;
-    if ((p = Find(parent))) p->child = {};
+    p = Find(parent);
+    // A parent stopped by its child suspends here and is freed as it returns to the scheduler.
+    if (IsRunning(childId) || (p && p->stopRequested)) return true;
+    if (p) p->child = {};
     return false;
 }
 

@@ -21,14 +21,24 @@ void Component::SetEnabled(bool value) {
     if (owner && IsAlive()) World::Current().OnComponentEnabledChanged(*this);
 }
 
+bool Component::RunsRoutines() const {
+    return IsAlive() && owner->ActiveInHierarchy();
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled()) return {};  // an inactive object runs no routines
+    if (!RunsRoutines()) return {};  // an inactive object runs no routines
     RoutineScheduler& scheduler = World::Current().Routines();
     // Forget finished routines now and then so the list stays as long as what runs.
     if (routines.size() >= 16)
         std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
     const RoutineId id = scheduler.Start(std::move(routine), this);
-    if (id) routines.push_back(id);
+    if (!id) return {};
+    // Its first run may have deactivated or destroyed this object before the id was recorded.
+    if (!RunsRoutines()) {
+        scheduler.Stop(id);
+        return {};
+    }
+    routines.push_back(id);
     return id;
 }
 

@@ -59,6 +59,8 @@ class Component : public Object {
     friend class World;
     friend class SceneObject;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    // Alive on an active object: disabling the component alone does not stop its routines.
+    bool RunsRoutines() const;
 
     SceneObject* owner = nullptr;
     Cloner cloner = nullptr;
@@ -69,6 +71,7 @@ class Component : public Object {
     bool enabledNotified = false;
     bool firstFrameDone = false;
     bool firstFramePending = false;
+    bool tearingDown = false;
     std::vector<RoutineId> routines;
 };
 

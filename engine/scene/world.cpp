@@ -134,6 +134,9 @@ SceneObject& World::NewObject(std::string name) {
 }
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    if (parent && parent->Owner().destroyed)
+        throw std::logic_error("cannot create '" + name + "' under '" + parent->Owner().Name() +
+                               "' while it is destroyed");
     SceneObject& obj = NewObject(std::move(name));
     auto transform = std::make_unique<Transform>();
     obj.transform = transform.get();
@@ -156,6 +159,7 @@ void World::Register(SceneObject& owner, Component& component) {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+    if (destroyed) throw std::logic_error("cannot add a component to '" + Name() + "' while it is destroyed");
     World& world = World::Current();
     Component& c = *component;
     c.handle = world.AllocateSlot(&c);
@@ -238,9 +242,12 @@ void World::OnActiveChanged(SceneObject& object, bool wasActive) {
                 if (c.get() != o->transform) list.push_back(c.get());
         RunCreation(std::move(list));
     } else {
+        // A handler may add or destroy components meanwhile: walk the ones there are now.
+        std::vector<Component*> list;
         for (SceneObject* o : tree)
-            for (auto& c : o->components)
-                if (c->enabledNotified && c->IsAlive()) NotifyDisabled(*c, true);
+            for (auto& c : o->components) list.push_back(c.get());
+        for (Component* c : list)
+            if (c->enabledNotified && c->IsAlive()) NotifyDisabled(*c, true);
     }
 }
 
@@ -361,6 +368,9 @@ void World::DestroyNow(Object& object) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    // Its object's teardown takes care of it; and a handler may ask again while it goes.
+    if (c.tearingDown || c.owner->destroyed) return;
+    c.tearingDown = true;
     if (c.enabledNotified) NotifyDisabled(c, true);
     c.StopAllRoutines();
     if (c.created && !c.owner->isTemplate) Guard(c, "destroy", [&c] { c.OnDestroyed(); });
@@ -379,25 +389,26 @@ void World::DestroyObjectNow(SceneObject& object) {
     if (Trace::Enabled() && !object.isTemplate) Trace::Emit("destroy", {{"obj", object.Name()}});
     std::vector<SceneObject*> tree;
     Subtree(object, tree, false);
-    for (SceneObject* o : tree) o->destroyed = true;  // nothing in the tree may be resurrected now
-    for (SceneObject* o : tree)
-        for (auto& c : o->components)
-            if (c->enabledNotified && !c->destroyed) NotifyDisabled(*c, true);
+    // From here nothing in the tree takes new components or children, and no component of it is
+    // destroyed on its own, so the lists below stay as they are while handlers run.
+    std::vector<Component*> all;
     for (SceneObject* o : tree) {
-        for (auto& c : o->components) {
-            if (c->destroyed) continue;
-            c->StopAllRoutines();
-            if (c->created && c.get() != o->transform && !o->isTemplate)
-                Guard(*c, "destroy", [&c] { c->OnDestroyed(); });
-        }
+        o->destroyed = true;
+        for (auto& c : o->components) all.push_back(c.get());
     }
-    for (SceneObject* o : tree) {
-        for (auto& c : o->components) {
-            FreeSlot(c->handle);
-            c->destroyed = true;
-        }
-        FreeSlot(o->handle);
+    for (Component* c : all)
+        if (c->enabledNotified && !c->destroyed) NotifyDisabled(*c, true);
+    for (Component* c : all) {
+        if (c->destroyed) continue;
+        c->StopAllRoutines();
+        if (c->created && c != c->owner->transform && !c->owner->isTemplate)
+            Guard(*c, "destroy", [c] { c->OnDestroyed(); });
     }
+    for (Component* c : all) {
+        FreeSlot(c->handle);
+        c->destroyed = true;
+    }
+    for (SceneObject* o : tree) FreeSlot(o->handle);
     if (Transform* parent = object.transform->parent) {
         std::erase(parent->children, object.transform);
         object.transform->parent = nullptr;

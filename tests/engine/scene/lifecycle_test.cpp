@@ -176,3 +176,108 @@ TEST_F(LifecycleTest, ErrorBoundaryLogsAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class Filler : public Component {};
+
+// Changes its own object while that object is being torn down or switched off.
+class Meddler : public Component {
+  public:
+    enum class Act { DestroySibling, AddSibling, AddChild };
+    Act onDestroy = Act::DestroySibling;
+    void OnDisabled() override {
+        if (Filler* f = Owner().GetComponent<Filler>()) engine::World::Current().DestroyNow(*f);
+        Owner().AddComponent<Recorder>("added");
+    }
+    void OnDestroyed() override {
+        engine::World& w = engine::World::Current();
+        switch (onDestroy) {
+            case Act::DestroySibling:
+                w.DestroyNow(*Owner().GetComponent<Recorder>());
+                break;
+            case Act::AddSibling:
+                Owner().AddComponent<Filler>();
+                break;
+            case Act::AddChild:
+                w.CreateObject("late", &GetTransform());
+                break;
+        }
+    }
+};
+
+TEST_F(LifecycleTest, HandlersThatChangeTheirObjectDuringTeardownDoNotBreakIt) {
+    for (Meddler::Act act :
+         {Meddler::Act::DestroySibling, Meddler::Act::AddSibling, Meddler::Act::AddChild}) {
+        notes.clear();
+        log.Clear();
+        SceneObject& obj = World().CreateObject("victim");
+        auto& meddler = obj.AddComponent<Meddler>();
+        meddler.onDestroy = act;
+        obj.AddComponent<Recorder>("after");
+        // Deactivating first: OnDisabled destroys nothing (no Filler) and adds a Recorder.
+        obj.SetActive(false);
+        obj.SetActive(true);
+        obj.AddComponent<Filler>();
+        World().DestroyNow(obj);
+        RunFrames(1);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "after:destroy"), 1) << static_cast<int>(act);
+        EXPECT_EQ(World().ObjectCount(), 0);
+        // Adding to an object on its way out is refused and logged, not done: OnDisabled always
+        // tries, OnDestroyed in two of the three cases.
+        const auto errors = log.Messages(engine::LogLevel::Error);
+        EXPECT_EQ(errors.size(), act == Meddler::Act::DestroySibling ? 1u : 2u);
+        for (const std::string& e : errors) EXPECT_THAT(e, testing::HasSubstr("while it is destroyed"));
+    }
+}
+
+TEST_F(LifecycleTest, RoutineThatSwitchesOffItsObjectBeforeItsFirstWaitStops) {
+    int ticks = 0;
+    SceneObject& obj = World().CreateObject("host");
+    auto& host = obj.AddComponent<Filler>();
+    auto routine = [&]() -> engine::Routine {
+        obj.SetActive(false);
+        for (;;) {
+            co_await engine::WaitForSeconds{0.02f};
+            ++ticks;
+        }
+    };
+    EXPECT_FALSE(host.StartRoutine(routine()));
+    RunFrames(5);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(World().Routines().RunningCount(), 0);
+
+    // Disabling the component alone, on the other hand, leaves it running.
+    obj.SetActive(true);
+    auto disabling = [&]() -> engine::Routine {
+        host.SetEnabled(false);
+        for (;;) {
+            co_await engine::WaitForSeconds{0.02f};
+            ++ticks;
+        }
+    };
+    EXPECT_TRUE(host.StartRoutine(disabling()));
+    RunFrames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(LifecycleTest, ParentStoppedByAChildThatEndsAtOnceDoesNotGoOn) {
+    bool after = false;
+    SceneObject& obj = World().CreateObject("host");
+    auto& host = obj.AddComponent<Filler>();
+    auto child = [&]() -> engine::Routine {
+        World().DestroyNow(obj);
+        co_return;
+    };
+    auto parent = [&]() -> engine::Routine {
+        co_await engine::WaitForSeconds{0.02f};
+        co_await child();
+        after = true;
+    };
+    host.StartRoutine(parent());
+    RunFrames(3);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(World().Routines().RunningCount(), 0);
+}
+
+}  // namespace
