@@ -79,16 +79,16 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 bool AudioClip::LoadAudioData() {
     if (loadState == AudioDataLoadState::Loaded) return true;
     loadState = AudioDataLoadState::Loading;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
     std::string error;
     MixFormat converted;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &wav, &data, &length)) {
         error = SDL_GetError();
     } else {
         const bool ok =
-            ConvertToMixFormat(spec.format, spec.channels, spec.freq, data, length, converted, error);
+            ConvertToMixFormat(wav.format, wav.channels, wav.freq, data, length, converted, error);
         SDL_FreeWAV(data);
         if (ok) {
             samples = std::move(converted.samples);
