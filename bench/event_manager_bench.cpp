@@ -1,5 +1,5 @@
 // Raising an event on the bus against its peers: the same number of direct std::function calls and a
-// signals2 signal with as many slots. The bus's rows carry the ratios to both peers, measured in this run,
+// signals2 signal with as many slots. The ratios to both peers, measured in this run, follow the table,
 // and every row counts the heap allocations made per raise.
 
 #include <benchmark/benchmark.h>
@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "core/event_manager/event_manager.hpp"
 #include "support/allocation_count.hpp"
+#include "support/ratio_report.hpp"
 
 namespace {
 
@@ -40,8 +40,9 @@ class Counter {
 };
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs_per_raise"] = benchmark::Counter(
-        static_cast<double>(bench_support::allocationCount - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_raise"] =
+        benchmark::Counter(static_cast<double>(bench_support::allocationCount - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 template <int Listeners>
@@ -108,50 +109,14 @@ BENCHMARK(BM_Raise<1>);
 BENCHMARK(BM_Raise<3>);
 BENCHMARK(BM_Raise<10>);
 
-// Adds the ratios (of CPU time) to the bus's rows from the peers' rows of the same run, which are
-// registered first.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> annotated = runs;
-        for (Run& run : annotated) {
-            if (run.aggregate_unit != benchmark::kTime) continue;
-            const std::string& name = run.run_name.function_name;
-            const std::string size = name.substr(name.find('<'));
-            const std::string key = size + run.aggregate_name;
-            const double time = run.GetAdjustedCPUTime();
-            if (name.starts_with("BM_DirectStdFunction")) {
-                directTimes[key] = time;
-            } else if (name.starts_with("BM_Signals2")) {
-                signals2Times[key] = time;
-            } else if (name.starts_with("BM_Raise")) {
-                AddRatio(run, "ratio_vs_direct", directTimes, key, time);
-                AddRatio(run, "ratio_vs_signals2", signals2Times, key, time);
-            }
-        }
-        ConsoleReporter::ReportRuns(annotated);
-    }
-
-  private:
-    static void AddRatio(Run& run, const char* counter, const std::map<std::string, double>& peers,
-                         const std::string& key, double time) {
-        const auto peer = peers.find(key);
-        if (peer != peers.end()) run.counters[counter] = benchmark::Counter(time / peer->second);
-    }
-
-    std::map<std::string, double> directTimes;
-    std::map<std::string, double> signals2Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunWithRatios(argc, argv,
+                                        {{"BM_Raise<1>", "BM_DirectStdFunction<1>"},
+                                         {"BM_Raise<3>", "BM_DirectStdFunction<3>"},
+                                         {"BM_Raise<10>", "BM_DirectStdFunction<10>"},
+                                         {"BM_Raise<1>", "BM_Signals2<1>"},
+                                         {"BM_Raise<3>", "BM_Signals2<3>"},
+                                         {"BM_Raise<10>", "BM_Signals2<10>"}});
 }

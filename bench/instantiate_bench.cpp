@@ -10,7 +10,7 @@ namespace {
 constexpr int kObjects = 50;
 
 class Part : public engine::Component {
-public:
+  public:
     engine::Ref<engine::SceneObject> sibling;
     float value = 1;
 };

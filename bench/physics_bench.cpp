@@ -3,8 +3,8 @@
 // stepped with raw Bullet in the same run. Every sphere is thrown again every two seconds, staggered,
 // so the steps stay alike however long the run. The layer is measured through whole world frames
 // (one fixed step each, the frame loop's own calls included) and through its physics step alone;
-// both rows carry their ratio to raw Bullet and every row counts the allocations per step, of
-// operator new and of Bullet's own allocator, after a warm-up.
+// the ratios to raw Bullet follow the table (medians of five runs), and every row counts the allocations per
+// step, of operator new and of Bullet's own allocator, after a warm-up.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -28,6 +27,7 @@
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/scene/world.hpp"
 #include "support/allocation_count.hpp"
+#include "support/ratio_report.hpp"
 
 namespace {
 
@@ -293,33 +293,9 @@ void Measure(benchmark::internal::Benchmark* b) {
                          [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-// Raw Bullet first: the layer's rows take their ratio from it.
 BENCHMARK(BM_RawBullet)->Apply(Measure);
 BENCHMARK(BM_LayerFrame)->Apply(Measure);
 BENCHMARK(BM_LayerPhysicsStep)->Apply(Measure);
-
-// Adds each layer row's ratio (of CPU time) to the raw Bullet row of the same aggregate.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> annotated = runs;
-        for (Run& run : annotated) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_unit != benchmark::kTime) continue;
-            const double time = run.GetAdjustedCPUTime();
-            if (run.run_name.function_name == "BM_RawBullet") {
-                rawTimes[run.aggregate_name] = time;
-            } else if (const auto raw = rawTimes.find(run.aggregate_name); raw != rawTimes.end()) {
-                run.counters["ratio_vs_raw"] = benchmark::Counter(time / raw->second);
-            }
-        }
-        ConsoleReporter::ReportRuns(annotated);
-    }
-
-  private:
-    std::map<std::string, double> rawTimes;
-};
 
 }  // namespace
 
@@ -327,10 +303,8 @@ int main(int argc, char** argv) {
     // Before Bullet allocates anything.
     btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
     engine::Log::SetStderrEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const std::string suffix = "/iterations:" + std::to_string(kMeasuredSteps) + "/repeats:5";
+    return bench_support::RunWithRatios(argc, argv,
+                                        {{"BM_LayerFrame" + suffix, "BM_RawBullet" + suffix},
+                                         {"BM_LayerPhysicsStep" + suffix, "BM_RawBullet" + suffix}});
 }

@@ -32,9 +32,11 @@ void BM_RoutineFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) world.Routines().ResumeDue(now += kFrame, ++frame);  // reach a steady mix
     resumes = 0;
     for (auto _ : state) world.Routines().ResumeDue(now += kFrame, ++frame);
-    state.counters["ns_per_waiting_routine"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["resumes_per_frame"] = static_cast<double>(resumes) / static_cast<double>(state.iterations());
+    state.counters["ns_per_waiting_routine"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["resumes_per_frame"] =
+        static_cast<double>(resumes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoutineFrame)->Arg(10000);
 
@@ -61,8 +63,9 @@ void BM_PollingPeerFrame(benchmark::State& state) {
         frameStep();
         benchmark::DoNotOptimize(resumes);
     }
-    state.counters["ns_per_waiting_routine"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_waiting_routine"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PollingPeerFrame)->Arg(10000);
 
