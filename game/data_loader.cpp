@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -42,6 +42,21 @@ std::string Quote(std::string_view s) {
     return Describe(json(s));
 }
 
+// The fields of each kind of asset, in declared order.
+using Fields = std::span<const std::string_view>;
+constexpr std::string_view kGameDataFields[] = {"gameConfig", "levelDatas", "levelData", "weaponDatas"};
+constexpr std::string_view kGameConfigFields[] = {
+    "groups",          "weapons",       "barNormal",       "barClick",        "gunNormal",   "gunClick",
+    "BulletSpeed",     "forceBee",      "forceWaterMelon", "forceRocket",     "forceFire",   "forceAk",
+    "forceElectronic", "forceVampire",  "bossNormal",      "bossAngry",       "bossChay",    "boss25",
+    "boss50",          "boss75",        "bossDie",         "IsShowDialogBox", "DialogIndex", "DisalogBoos",
+    "DisalogBoos2",    "timeShowDialog"};
+constexpr std::string_view kLevelDataFields[] = {"BossHp"};
+constexpr std::string_view kWeaponDataFields[] = {"damage", "fireRate", "weaponType"};
+constexpr std::string_view kGroupDataFields[] = {"WeaponIds"};
+constexpr std::string_view kSoundDataFields[] = {"soundCollection"};
+constexpr std::string_view kObjectPoolerFields[] = {"EffectList", "BulletList", "bulletPrefab"};
+
 std::string At(const std::string& path, std::size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
@@ -49,8 +64,7 @@ std::string At(const std::string& path, std::size_t i) {
 // One asset's JSON object. Its fields are read in declared order; any other key is an error.
 class AssetFile {
   public:
-    AssetFile(std::string file, const std::string& text, std::initializer_list<std::string_view> fields)
-        : file(std::move(file)) {
+    AssetFile(std::string file, const std::string& text, Fields fields) : file(std::move(file)) {
         doc = Parse(text);
         if (!doc.is_object()) Fail("", "must be a JSON object, got " + Describe(doc));
         for (const auto& [key, value] : doc.items())
@@ -103,20 +117,19 @@ class Loader {
 
     GameAssets LoadAll() {
         GameAssets assets;
-        assets.gameData =
-            LoadGameData(Root("GameData", {"gameConfig", "levelDatas", "levelData", "weaponDatas"}));
+        assets.gameData = LoadGameData(Root("GameData", kGameDataFields));
         for (int g = 1; g < EnumCount<GroupType>(); ++g) {
             const std::string name = "GroupData_" + std::string(EnumName(static_cast<GroupType>(g)));
-            assets.groupDatas.push_back(LoadGroupData(Root(name, {"WeaponIds"}), *assets.gameData));
+            assets.groupDatas.push_back(LoadGroupData(Root(name, kGroupDataFields), *assets.gameData));
         }
-        assets.effectSoundData = LoadSoundData(Root("SoundData", {"soundCollection"}));
-        assets.musicData = LoadSoundData(Root("MusicData", {"soundCollection"}));
-        assets.pooler = LoadObjectPooler(Root("ObjectPooler", {"EffectList", "BulletList", "bulletPrefab"}));
+        assets.effectSoundData = LoadSoundData(Root("SoundData", kSoundDataFields));
+        assets.musicData = LoadSoundData(Root("MusicData", kSoundDataFields));
+        assets.pooler = LoadObjectPooler(Root("ObjectPooler", kObjectPoolerFields));
         return assets;
     }
 
   private:
-    AssetFile Root(const std::string& name, std::initializer_list<std::string_view> fields) const {
+    AssetFile Root(const std::string& name, Fields fields) const {
         const std::optional<std::string> text = source.read(name);
         if (!text) throw DataError{source.fileOf(name) + ": not found"};
         return AssetFile(source.fileOf(name), *text, fields);
@@ -125,8 +138,7 @@ class Loader {
     // The asset named by a reference in `from`, read once however often it is referred to.
     template <class T, class LoadFn>
     std::shared_ptr<T> Referenced(std::map<std::string, std::shared_ptr<T>>& cache, const AssetFile& from,
-                                  const std::string& path, const json& v,
-                                  std::initializer_list<std::string_view> fields, LoadFn load) {
+                                  const std::string& path, const json& v, Fields fields, LoadFn load) {
         if (!v.is_string()) from.Fail(path, "must be an asset name, got " + Describe(v));
         const std::string name = v.get<std::string>();
         const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -244,21 +256,14 @@ class Loader {
 
     std::shared_ptr<GameData> LoadGameData(const AssetFile& f) {
         auto data = std::make_shared<GameData>();
-        data->gameConfig = Referenced(
-            configs, f, "gameConfig", f.Field("gameConfig"),
-            {"groups",        "weapons",         "barNormal",       "barClick",        "gunNormal",
-             "gunClick",      "BulletSpeed",     "forceBee",        "forceWaterMelon", "forceRocket",
-             "forceFire",     "forceAk",         "forceElectronic", "forceVampire",    "bossNormal",
-             "bossAngry",     "bossChay",        "boss25",          "boss50",          "boss75",
-             "bossDie",       "IsShowDialogBox", "DialogIndex",     "DisalogBoos",     "DisalogBoos2",
-             "timeShowDialog"},
-            &Loader::LoadGameConfig);
+        data->gameConfig = Referenced(configs, f, "gameConfig", f.Field("gameConfig"), kGameConfigFields,
+                                      &Loader::LoadGameConfig);
         const json& levels = List(f, "levelDatas", f.Field("levelDatas"));
         if (levels.empty()) f.Fail("levelDatas", "must not be empty");
         for (std::size_t i = 0; i < levels.size(); ++i)
-            data->levelDatas.push_back(Referenced(levelsByName, f, At("levelDatas", i), levels[i], {"BossHp"},
-                                                  &Loader::LoadLevelData));
-        data->levelData = Referenced(levelsByName, f, "levelData", f.Field("levelData"), {"BossHp"},
+            data->levelDatas.push_back(Referenced(levelsByName, f, At("levelDatas", i), levels[i],
+                                                  kLevelDataFields, &Loader::LoadLevelData));
+        data->levelData = Referenced(levelsByName, f, "levelData", f.Field("levelData"), kLevelDataFields,
                                      &Loader::LoadLevelData);
         const json& weapons = SlotList<WeaponType>(f, "weaponDatas", f.Field("weaponDatas"), 1);
         for (std::size_t i = 0; i < weapons.size(); ++i) {
@@ -268,8 +273,8 @@ class Loader {
                 data->weaponDatas.push_back(nullptr);
                 continue;
             }
-            auto weapon = Referenced(weaponsByName, f, path, weapons[i], {"damage", "fireRate", "weaponType"},
-                                     &Loader::LoadWeaponData);
+            auto weapon =
+                Referenced(weaponsByName, f, path, weapons[i], kWeaponDataFields, &Loader::LoadWeaponData);
             if (weapon->weaponType != slot)
                 f.Fail(path, weapons[i].get<std::string>() + " is for " +
                                  std::string(EnumName(weapon->weaponType)) + ", but this entry is for " +
@@ -410,9 +415,9 @@ DataLoadResult LoadGameAssets(const std::filesystem::path& dir, const ContentCat
         std::error_code ec;
         if (!std::filesystem::is_regular_file(fileOf(name), ec)) return std::nullopt;
         std::ifstream in(fileOf(name), std::ios::binary);
+        if (!in) throw DataError{fileOf(name) + ": cannot be read"};
         std::ostringstream text;
         text << in.rdbuf();
-        if (!in) return std::nullopt;
         return text.str();
     };
     return Load({read, fileOf}, content);
