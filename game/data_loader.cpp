@@ -197,8 +197,9 @@ class Loader {
     }
 
     static std::vector<std::string> Strings(const AssetFile& f, const std::string& path, const json& v) {
+        List(f, path, v);
         std::vector<std::string> out;
-        for (std::size_t i = 0; i < List(f, path, v).size(); ++i) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_string()) f.Fail(At(path, i), "must be a string, got " + Describe(v[i]));
             out.push_back(v[i].get<std::string>());
         }
