@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "engine/log/log.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+bool World::DispatchBefore(const Component* a, const Component* b) {
+    if (a->order != b->order) return a->order < b->order;
+    return a->creationOrder < b->creationOrder;
+}
+
+bool World::Ready(const Component& c) const {
+    return !c.destroyed && c.firstFrameDone && c.enabled && c.owner->ActiveInHierarchy();
+}
+
+void World::MergeDispatch() {
+    if (dispatchPending.empty()) return;
+    for (Component* c : dispatchPending) {
+        if (c->destroyed) continue;
+        dispatch.insert(std::upper_bound(dispatch.begin(), dispatch.end(), c, &World::DispatchBefore), c);
+    }
+    dispatchPending.clear();
+}
+
+void World::RunFirstFrames() {
+    // Components created by a first-frame call get theirs in the same pass.
+    while (!firstFrameQueue.empty()) {
+        std::vector<Ref<Component>> queue;
+        queue.swap(firstFrameQueue);
+        for (auto& ref : queue) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->firstFramePending = false;
+            if (c->firstFrameDone || !c->IsActiveAndEnabled()) continue;
+            c->firstFrameDone = true;
+            Guard(*c, "first frame", [c] { c->OnFirstFrame(); });
+        }
+    }
+}
+
+void World::ReportError(Component& component, const char* step, const char* what) {
+    Log::Error(std::string("Exception in ") + step + " of " + detail::Describe(component) + ": " + what);
+}
+
+void World::Frame(float dt) {
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = dt;
+    clock.deltaTime = dt * clock.timeScale;
+    clock.gameTime += clock.deltaTime;
+    routines.SetClock(clock.gameTime, clock.frameCount);
+
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ReadInput(*this);
+
+    fixedAccumulator += clock.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator + 1e-6 >= clock.fixedDeltaTime && clock.fixedDeltaTime > 0) {
+        if (steps == clock.maxStepsPerFrame) {
+            fixedAccumulator = 0;  // drop the rest of a long stall instead of spiralling
+            break;
+        }
+        fixedAccumulator -= clock.fixedDeltaTime;
+        clock.fixedTime += clock.fixedDeltaTime;
+        clock.inFixedStep = true;
+        MergeDispatch();
+        for (size_t i = 0; i < dispatch.size(); ++i) {
+            Component* c = dispatch[i];
+            if (Ready(*c)) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
+        }
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->PhysicsStep(*this, clock.fixedDeltaTime);
+        clock.inFixedStep = false;
+        ++steps;
+    }
+
+    RunFirstFrames();
+
+    MergeDispatch();
+    for (size_t i = 0; i < dispatch.size(); ++i) {
+        Component* c = dispatch[i];
+        if (Ready(*c)) Guard(*c, "frame", [c] { c->OnFrame(); });
+    }
+
+    routines.ResumeDue(clock.gameTime, clock.frameCount);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(*this, clock.deltaTime);
+    MergeDispatch();
+    for (size_t i = 0; i < dispatch.size(); ++i) {
+        Component* c = dispatch[i];
+        if (Ready(*c)) Guard(*c, "late frame", [c] { c->OnLateFrame(); });
+    }
+
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Draw(*this);
+
+    routines.ResumeEndOfFrame(clock.frameCount);
+    ProcessDestroys();
+    Compact();
+}
+
+void World::SetApplicationPaused(bool value) {
+    paused = value;
+    std::vector<Component*> list = components;
+    for (Component* c : list)
+        if (!c->destroyed && c->created && !c->owner->isTemplate)
+            Guard(*c, "application pause", [c, value] { c->OnApplicationPause(value); });
+}
+
+void World::Quit() {
+    if (quitNotified) return;
+    quitNotified = true;
+    quitRequested = true;
+    std::vector<Component*> list = components;
+    for (Component* c : list)
+        if (!c->destroyed && c->created && !c->owner->isTemplate) Guard(*c, "quit", [c] { c->OnQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include <algorithm>
+
+#include "engine/log/trace.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+SceneObject& World::NewObject(std::string name) {
+    objects.push_back(std::unique_ptr<SceneObject>(new SceneObject()));
+    SceneObject& obj = *objects.back();
+    obj.handle = AllocateSlot(&obj);
+    obj.SetName(std::move(name));
+    obj.sceneId = activeScene;
+    obj.isTemplate = templateDepth > 0;
+    return obj;
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    if (parent && parent->Owner().destroyed)
+        throw std::logic_error("cannot create '" + name + "' under '" + parent->Owner().Name() +
+                               "' while it is destroyed");
+    SceneObject& obj = NewObject(std::move(name));
+    auto transform = std::make_unique<Transform>();
+    obj.transform = transform.get();
+    transform->owner = &obj;
+    transform->handle = AllocateSlot(transform.get());
+    transform->created = true;
+    obj.components.push_back(std::move(transform));
+    if (parent) {
+        obj.transform->SetParent(parent, false);
+        obj.isTemplate = obj.isTemplate || parent->Owner().isTemplate;
+    }
+    return obj;
+}
+
+void World::Register(SceneObject& owner, Component& component) {
+    component.owner = &owner;
+    component.order = component.ExecutionOrder();
+    component.creationOrder = nextCreationOrder++;
+    components.push_back(&component);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    if (destroyed) throw std::logic_error("cannot add a component to '" + Name() + "' while it is destroyed");
+    World& world = World::Current();
+    Component& c = *component;
+    c.handle = world.AllocateSlot(&c);
+    components.push_back(std::move(component));
+    world.Register(*this, c);
+    if (isTemplate) return;
+    if (world.batchDepth > 0) {
+        world.batch.push_back(&c);
+    } else {
+        world.RunCreation({&c});
+    }
+}
+
+void World::EndBatch() {
+    if (--batchDepth > 0) return;
+    std::vector<Component*> list;
+    list.swap(batch);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Component* a, const Component* b) { return a->order < b->order; });
+    RunCreation(std::move(list));
+}
+
+void World::RunCreation(std::vector<Component*> list) {
+    for (Component* c : list) {
+        if (!c->IsAlive() || c->owner->isTemplate || !c->owner->ActiveInHierarchy()) continue;
+        if (!c->created) {
+            c->created = true;
+            dispatchPending.push_back(c);
+            Guard(*c, "creation", [c] { c->OnCreate(); });
+        }
+        if (c->IsAlive() && c->enabled && !c->enabledNotified && c->owner->ActiveInHierarchy())
+            NotifyEnabled(*c);
+    }
+}
+
+void World::NotifyEnabled(Component& c) {
+    c.enabledNotified = true;
+    if (!c.firstFrameDone && !c.firstFramePending) {
+        c.firstFramePending = true;
+        firstFrameQueue.emplace_back(&c);
+    }
+    Guard(c, "enable", [&c] { c.OnEnabled(); });
+}
+
+void World::NotifyDisabled(Component& c, bool objectDeactivated) {
+    c.enabledNotified = false;
+    if (objectDeactivated) c.StopAllRoutines();
+    Guard(c, "disable", [&c] { c.OnDisabled(); });
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (c.owner->isTemplate || !c.owner->ActiveInHierarchy()) return;
+    if (!c.created) {
+        RunCreation({&c});
+    } else if (c.enabled && !c.enabledNotified) {
+        NotifyEnabled(c);
+    } else if (!c.enabled && c.enabledNotified) {
+        NotifyDisabled(c, false);
+    }
+}
+
+void World::Subtree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly) {
+    if (activeOnly && !root.activeSelf) return;
+    out.push_back(&root);
+    for (Transform* child : root.transform->Children()) Subtree(child->Owner(), out, activeOnly);
+}
+
+void World::OnActiveChanged(SceneObject& object, bool wasActive) {
+    const bool nowActive = object.ActiveInHierarchy();
+    if (Trace::Enabled() && !object.isTemplate && wasActive != nowActive)
+        Trace::Emit("active", {{"obj", object.Name()}, {"active", nowActive}});
+    if (wasActive == nowActive || object.isTemplate) return;
+    // The object itself changed; below it only children that are active themselves follow.
+    std::vector<SceneObject*> tree{&object};
+    for (Transform* child : object.transform->Children()) Subtree(child->Owner(), tree, true);
+    if (nowActive) {
+        std::vector<Component*> list;
+        for (SceneObject* o : tree)
+            for (auto& c : o->components)
+                if (c.get() != o->transform) list.push_back(c.get());
+        RunCreation(std::move(list));
+    } else {
+        // A handler may add or destroy components meanwhile: walk the ones there are now.
+        std::vector<Component*> list;
+        for (SceneObject* o : tree)
+            for (auto& c : o->components) list.push_back(c.get());
+        for (Component* c : list)
+            if (c->enabledNotified && c->IsAlive()) NotifyDisabled(*c, true);
+    }
+}
+
+void World::Destroy(Object& object, float delaySeconds) {
+    if (!object.IsAlive()) return;
+    if (delaySeconds > 0) {
+        delayedDestroy.push_back({clock.gameTime + delaySeconds, object.GetHandle()});
+    } else {
+        object.destroyPending = true;
+        pendingDestroy.emplace_back(&object);
+    }
+}
+
+void World::DestroyNow(Object& object) {
+    if (!object.IsAlive()) return;
+    if (auto* so = dynamic_cast<SceneObject*>(&object)) {
+        DestroyObjectNow(*so);
+    } else if (auto* t = dynamic_cast<Transform*>(&object)) {
+        DestroyObjectNow(t->Owner());
+    } else {
+        DestroyComponentNow(static_cast<Component&>(object));
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    // Its object's teardown takes care of it; and a handler may ask again while it goes.
+    if (c.tearingDown || c.owner->destroyed) return;
+    c.tearingDown = true;
+    if (c.enabledNotified) NotifyDisabled(c, true);
+    c.StopAllRoutines();
+    if (c.created && !c.owner->isTemplate) Guard(c, "destroy", [&c] { c.OnDestroyed(); });
+    FreeSlot(c.handle);
+    c.destroyed = true;
+    auto& list = c.owner->components;
+    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        componentGraveyard.push_back(std::move(*it));
+        list.erase(it);
+    }
+    needsCompaction = true;
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+    if (Trace::Enabled() && !object.isTemplate) Trace::Emit("destroy", {{"obj", object.Name()}});
+    std::vector<SceneObject*> tree;
+    Subtree(object, tree, false);
+    // From here nothing in the tree takes new components or children, and no component of it is
+    // destroyed on its own, so the lists below stay as they are while handlers run.
+    std::vector<Component*> all;
+    for (SceneObject* o : tree) {
+        o->destroyed = true;
+        for (auto& c : o->components) all.push_back(c.get());
+    }
+    for (Component* c : all)
+        if (c->enabledNotified && !c->destroyed) NotifyDisabled(*c, true);
+    for (Component* c : all) {
+        if (c->destroyed) continue;
+        c->StopAllRoutines();
+        if (c->created && c != c->owner->transform && !c->owner->isTemplate)
+            Guard(*c, "destroy", [c] { c->OnDestroyed(); });
+    }
+    for (Component* c : all) {
+        FreeSlot(c->handle);
+        c->destroyed = true;
+    }
+    for (SceneObject* o : tree) FreeSlot(o->handle);
+    if (Transform* parent = object.transform->parent) {
+        std::erase(parent->children, object.transform);
+        object.transform->parent = nullptr;
+    }
+    needsCompaction = true;
+}
+
+int World::ObjectCount() const {
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                          [](const auto& o) { return !o->destroyed && !o->isTemplate; }));
+}
+
+void World::Compact() {
+    if (!needsCompaction) return;
+    needsCompaction = false;
+    auto dead = [](const Component* c) { return c->destroyed; };
+    std::erase_if(components, dead);
+    std::erase_if(dispatch, dead);
+    std::erase_if(dispatchPending, dead);
+    std::erase_if(batch, dead);
+    std::erase_if(objects, [](const auto& o) { return o->destroyed; });
+    componentGraveyard.clear();
+}
+
+void World::ProcessDestroys() {
+    std::vector<Ref<Object>> now;
+    now.swap(pendingDestroy);
+    for (auto& ref : now)
+        if (Object* o = ref.Get()) DestroyNow(*o);
+    if (!delayedDestroy.empty()) {
+        std::vector<DelayedDestroy> due;
+        std::erase_if(delayedDestroy, [&](const DelayedDestroy& d) {
+            if (d.due > clock.gameTime + 1e-5) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (Object* o = Resolve(d.handle)) DestroyNow(*o);
+    }
+}
+
+}  // namespace engine
