@@ -49,6 +49,7 @@ struct ScriptTargets {
 // come runs, in order.
 class ScriptPlayer final : public engine::WorldSystem {
   public:
+    static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Script;
     ScriptPlayer(std::vector<ScriptCommand> commands, ScriptTargets targets);
     void ReadInput(engine::World& world) override;
     bool Finished() const { return next >= commands.size(); }

@@ -17,6 +17,7 @@ enum class AudioBackend {
 // before any scene is built.
 class AudioSystem final : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Audio;
     AudioSystem() : AudioSystem(AudioBackend::Null) {}
     explicit AudioSystem(AudioBackend backend);
     explicit AudioSystem(std::unique_ptr<AudioMixer> mixer) : mixer(std::move(mixer)) {}

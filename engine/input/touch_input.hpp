@@ -34,6 +34,7 @@ enum class TouchPhase { Down, Move, Up };
 // finger-update for every finger still held (one that went down this frame included).
 class TouchInput final : public WorldSystem, public SdlEventSink {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Input;
     // A finger that starts over a UI element reaches only listeners that take all fingers, for its
     // whole life, wherever it moves.
     bool ignoreFingersOverUi = true;

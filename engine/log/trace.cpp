@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/log/log.hpp"
-#include "engine/scene/world.hpp"
+#include "engine/time/time.hpp"
 
 namespace engine {
 namespace {
@@ -43,10 +43,10 @@ void Trace::Emit(std::string_view event, nlohmann::json fields) {
     if (!sink) return;
     nlohmann::json line = nlohmann::json::object();
     line["event"] = event;
-    const World* world = World::CurrentOrNull();
+    const FrameClock* clock = Time::Clock();
     // Rounded so that the trace reads the same on every machine that runs the same frames.
-    line["t"] = world ? std::round(world->Clock().gameTime * 1e6) / 1e6 : 0.0;
-    line["frame"] = world ? world->Clock().frameCount : 0;
+    line["t"] = clock ? std::round(clock->gameTime * 1e6) / 1e6 : 0.0;
+    line["frame"] = clock ? clock->frameCount : 0;
     for (auto& [key, value] : fields.items()) line[key] = value;
     sink(line);
 }

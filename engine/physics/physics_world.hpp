@@ -44,6 +44,7 @@ class RigidBody;
 // Queries take a mask of layers, never hit triggers, and see the transforms as they are now.
 class PhysicsWorld final : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

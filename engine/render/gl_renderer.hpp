@@ -21,6 +21,7 @@ class DebugOverlay;
 // from construction until ReleaseGpu().
 class GlRenderer : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Renderer;
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-class Component;
 class RoutineScheduler;
 
 // Identifies a started routine in the scheduler; stale once the routine ends or is stopped.

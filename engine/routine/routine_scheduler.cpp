@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/log/log.hpp"
-#include "engine/scene/component.hpp"
 
 namespace engine {
 namespace {
@@ -73,7 +72,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
     return Find(id) != nullptr;
 }
 
-RoutineId RoutineScheduler::Add(Routine::Handle handle, Component* owner, RoutineId parent) {
+RoutineId RoutineScheduler::Add(Routine::Handle handle, RoutineOwner owner, RoutineId parent) {
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -106,7 +105,7 @@ void RoutineScheduler::Free(Record& r) {
     --running;
 }
 
-RoutineId RoutineScheduler::Start(Routine routine, Component* owner) {
+RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     const RoutineId id = Add(h, owner, {});
@@ -116,7 +115,7 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner) {
 
 bool RoutineScheduler::StartChild(RoutineId parent, Routine::Handle child) {
     Record* p = Find(parent);
-    Component* owner = p ? p->owner : nullptr;
+    const RoutineOwner owner = p ? p->owner : RoutineOwner{};
     const RoutineId childId = Add(child, owner, parent);
     if ((p = Find(parent))) p->child = childId;
     Resume(childId);
@@ -158,8 +157,8 @@ void RoutineScheduler::Resume(RoutineId id) {
         return;
     }
     if (promise.error) {
-        std::string where = "a routine";
-        if (r->owner && r->owner->IsAlive()) where = detail::Describe(*r->owner);
+        std::string where = r->owner.describe ? r->owner.describe(r->owner.who) : std::string();
+        if (where.empty()) where = "a routine";
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {

@@ -3,11 +3,19 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "engine/routine/routine.hpp"
 
 namespace engine {
+
+// Who a routine runs for, named in its error lines; `describe` returns an empty name for one that
+// is gone. Child routines run for their parent's owner.
+struct RoutineOwner {
+    const void* who = nullptr;
+    std::string (*describe)(const void* who) = nullptr;
+};
 
 // Runs every started routine of a world. Timed waits sit in a queue ordered by wake time, so a
 // frame in which nothing is due costs the same however many routines wait.
@@ -18,9 +26,9 @@ class RoutineScheduler {
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
-    // Starts the routine at once: it runs until its first wait. `owner` (may be null) is named in
-    // error lines. Returns an empty id when the routine ended without waiting.
-    RoutineId Start(Routine routine, Component* owner = nullptr);
+    // Starts the routine at once: it runs until its first wait. Returns an empty id when the
+    // routine ended without waiting.
+    RoutineId Start(Routine routine, RoutineOwner owner = {});
     // Stops a routine (and the routine it awaits). A stopped routine never resumes.
     void Stop(RoutineId id);
     bool IsRunning(RoutineId id) const;
@@ -53,7 +61,7 @@ class RoutineScheduler {
     struct Record {
         Routine::Handle handle;
         uint64_t serial = 0;
-        Component* owner = nullptr;
+        RoutineOwner owner;
         RoutineId parent;
         RoutineId child;
         uint32_t ticket = 0;  // bumped on every wait so stale queue entries can be told apart
@@ -80,7 +88,7 @@ class RoutineScheduler {
 
     Record* Find(RoutineId id);
     const Record* Find(RoutineId id) const;
-    RoutineId Add(Routine::Handle handle, Component* owner, RoutineId parent);
+    RoutineId Add(Routine::Handle handle, RoutineOwner owner, RoutineId parent);
     void Resume(RoutineId id);
     void Finish(RoutineId id);
     void Free(Record& r);

@@ -18,7 +18,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (owner && IsAlive()) World::Current().OnComponentEnabledChanged(*this);
+    if (owner && IsAlive()) owner->GetWorld().OnComponentEnabledChanged(*this);
 }
 
 bool Component::RunsRoutines() const {
@@ -27,11 +27,15 @@ bool Component::RunsRoutines() const {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!RunsRoutines()) return {};  // an inactive object runs no routines
-    RoutineScheduler& scheduler = World::Current().Routines();
+    RoutineScheduler& scheduler = owner->GetWorld().Routines();
     // Forget finished routines now and then so the list stays as long as what runs.
     if (routines.size() >= 16)
         std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
-    const RoutineId id = scheduler.Start(std::move(routine), this);
+    const RoutineId id =
+        scheduler.Start(std::move(routine), {this, [](const void* who) {
+                                                 const auto& c = *static_cast<const Component*>(who);
+                                                 return c.IsAlive() ? detail::Describe(c) : std::string();
+                                             }});
     if (!id) return {};
     // Its first run may have deactivated or destroyed this object before the id was recorded.
     if (!RunsRoutines()) {
@@ -43,7 +47,7 @@ RoutineId Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineId id) {
-    World::Current().Routines().Stop(id);
+    owner->GetWorld().Routines().Stop(id);
     std::erase(routines, id);
 }
 
@@ -51,7 +55,7 @@ void Component::StopAllRoutines() {
     if (routines.empty()) return;
     std::vector<RoutineId> list;
     list.swap(routines);
-    RoutineScheduler& scheduler = World::Current().Routines();
+    RoutineScheduler& scheduler = owner->GetWorld().Routines();
     for (RoutineId id : list) scheduler.Stop(id);
 }
 

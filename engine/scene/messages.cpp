@@ -45,7 +45,7 @@ void SendMessage(SceneObject& object, std::string_view name) {
     // An answer may add or destroy components; destroyed ones stay allocated until the frame ends.
     std::vector<Component*> receivers;
     for (const auto& c : object.Components()) receivers.push_back(c.get());
-    World& world = World::Current();
+    World& world = object.GetWorld();
     const std::string step = "message " + std::string(name);
     for (Component* c : receivers) {
         if (!c->IsAlive()) continue;

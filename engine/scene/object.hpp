@@ -6,10 +6,11 @@
 
 namespace engine {
 
-// Where an object lives in the world's slot table. The serial is unique across the process (never
-// reused, not even by another world), so a stale handle can never see a newer object.
+// Which world holds an object and where in its slot table. The serial is unique across the process
+// (never reused, not even by another world), so a stale handle can never see a newer object.
 struct Handle {
     uint32_t slot = 0;
+    uint32_t world = 0;
     uint64_t serial = 0;
     friend bool operator==(const Handle&, const Handle&) = default;
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace detail {
-// Resolves a handle in the current world; nullptr when the object is gone.
+// Resolves a handle in the world it was made in; nullptr when the object or its world is gone.
 Object* ResolveHandle(Handle h);
 // While a tree is being copied, maps handles into the source tree onto the copy.
 Handle RemapHandle(Handle h);
@@ -56,11 +56,5 @@ class Ref {
     }
     Handle handle;
 };
-
-// A handle to the same object seen as another type; empty when it is not one.
-template <class To, class From>
-Ref<To> RefCast(const Ref<From>& from) {
-    return Ref<To>(dynamic_cast<To*>(from.Get()));
-}
 
 }  // namespace engine

@@ -15,17 +15,18 @@ void SceneObject::SetLayer(int value) {
     layer = value;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = transform; t; t = t->Parent())
-        if (!t->Owner().activeSelf) return false;
-    return true;
+void SceneObject::RefreshActive() {
+    const Transform* parent = transform->Parent();
+    activeInHierarchy = activeSelf && (!parent || parent->Owner().activeInHierarchy);
+    for (Transform* child : transform->Children()) child->Owner().RefreshActive();
 }
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
-    const bool wasActive = ActiveInHierarchy();
+    const bool wasActive = activeInHierarchy;
     activeSelf = value;
-    World::Current().OnActiveChanged(*this, wasActive);
+    RefreshActive();
+    world->OnActiveChanged(*this, wasActive);
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class World;
+
 // A node of the scene: a name, a tag, a layer, an active flag, a transform and components.
 // Made and destroyed only through the World.
 class SceneObject final : public Object {
@@ -20,6 +22,8 @@ class SceneObject final : public Object {
     ~SceneObject() override;
 
     Transform& GetTransform() const { return *transform; }
+    // The world that made this object; its components, routines and handles live there.
+    World& GetWorld() const { return *world; }
 
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
@@ -28,12 +32,12 @@ class SceneObject final : public Object {
     void SetLayer(int value);
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date as this object or an ancestor is switched or the tree changes.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
 
     // A template object lives in the resource registry: it is never notified and never found.
     bool IsTemplate() const { return isTemplate; }
-    int SceneId() const { return sceneId; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -89,7 +93,10 @@ class SceneObject final : public Object {
 
   private:
     friend class World;
-    SceneObject() = default;
+    friend class Transform;
+    explicit SceneObject(World& world) : world(&world) {}
+    // Recomputes ActiveInHierarchy here and below, from the parent's.
+    void RefreshActive();
     void Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -98,12 +105,14 @@ class SceneObject final : public Object {
         for (Transform* child : transform->Children()) child->Owner().CollectInChildren(out, includeInactive);
     }
 
+    World* world;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::string tag = "Untagged";
     int layer = 0;
     int sceneId = 0;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool isTemplate = false;
 };
 

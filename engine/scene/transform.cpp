@@ -87,8 +87,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
         localScale = worldScale / glm::max(parentScale, Vector3(1e-12f));
     }
+    Owner().RefreshActive();
     if (wasActive != Owner().ActiveInHierarchy() && !Owner().IsTemplate())
-        World::Current().OnActiveChanged(Owner(), wasActive);
+        Owner().GetWorld().OnActiveChanged(Owner(), wasActive);
 }
 
 Transform* Transform::GetChild(int index) const {

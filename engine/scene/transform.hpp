@@ -42,7 +42,6 @@ class Transform final : public Component {
     Vector3 Forward() const { return Rotation() * math::Forward; }
     Vector3 Up() const { return Rotation() * math::Up; }
     Vector3 Right() const { return Rotation() * math::Right; }
-    void SetForward(Vector3 forward) { SetRotation(math::LookRotation(forward, math::Up)); }
     void LookAt(Vector3 worldPoint, Vector3 worldUp = math::Up);
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation * math::Euler(eulerDegrees)); }
@@ -51,7 +50,6 @@ class Transform final : public Component {
     glm::mat4 LocalToWorldMatrix() const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
-    Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(Rotation()) * world; }
 
     Transform* Parent() const { return parent; }
     // keepWorldPose: the object stays where it is in the world; otherwise its local pose is kept.

@@ -1,24 +1,43 @@
 #include "engine/scene/world.hpp"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
+// Live worlds by id (slot 0 stays empty, so an empty handle finds none), and in creation order.
+std::vector<World*>& WorldsById() {
+    static std::vector<World*> worlds{nullptr};
+    return worlds;
+}
+std::vector<World*> liveWorlds;
+// The world whose frame is running, innermost first.
+std::vector<World*> framing;
 
 }  // namespace
 
 namespace detail {
 
 Object* ResolveHandle(Handle h) {
-    return currentWorld ? currentWorld->Resolve(h) : nullptr;
+    const std::vector<World*>& worlds = WorldsById();
+    World* world = h.world < worlds.size() ? worlds[h.world] : nullptr;
+    return world ? world->Resolve(h) : nullptr;
 }
 
 }  // namespace detail
 
-World::World() : previous(currentWorld) {
-    currentWorld = this;
-    RoutineScheduler::SetCurrent(&routines);
+World::World() {
+    std::vector<World*>& worlds = WorldsById();
+    auto free = std::find(worlds.begin() + 1, worlds.end(), nullptr);
+    id = static_cast<uint32_t>(free - worlds.begin());
+    if (free == worlds.end()) {
+        worlds.push_back(this);
+    } else {
+        *free = this;
+    }
+    liveWorlds.push_back(this);
     slots.push_back({});  // slot 0 is never used, so an empty handle never resolves
+    MakeCurrent();
 }
 
 World::~World() {
@@ -27,17 +46,38 @@ World::~World() {
     systems.clear();
     objects.clear();
     componentGraveyard.clear();
-    currentWorld = previous;
-    RoutineScheduler::SetCurrent(previous ? &previous->routines : nullptr);
+    WorldsById()[id] = nullptr;
+    std::erase(liveWorlds, this);
+    std::erase(framing, this);
+    MakeCurrent();
 }
 
 World& World::Current() {
-    if (!currentWorld) throw std::logic_error("no World exists");
-    return *currentWorld;
+    World* world = CurrentOrNull();
+    if (!world) throw std::logic_error("no World exists");
+    return *world;
 }
 
 World* World::CurrentOrNull() {
-    return currentWorld;
+    if (!framing.empty()) return framing.back();
+    return liveWorlds.empty() ? nullptr : liveWorlds.back();
+}
+
+void World::EnterFrame() {
+    framing.push_back(this);
+    MakeCurrent();
+}
+
+void World::LeaveFrame() {
+    if (auto it = std::find(framing.rbegin(), framing.rend(), this); it != framing.rend())
+        framing.erase(std::next(it).base());
+    MakeCurrent();
+}
+
+void World::MakeCurrent() {
+    World* world = CurrentOrNull();
+    Time::SetClock(world ? &world->clock : nullptr);
+    RoutineScheduler::SetCurrent(world ? &world->routines : nullptr);
 }
 
 }  // namespace engine

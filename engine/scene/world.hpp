@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/routine_scheduler.hpp"
@@ -15,6 +17,22 @@
 namespace engine {
 
 class World;
+
+// Where a system runs among the others: in every step of the frame systems are called in this
+// order, systems of one place in the order they were added. Each system class names its place as
+// `static constexpr SystemPlace kPlace`.
+enum class SystemPlace {
+    Script,      // an input script plays before anything reads input
+    Ui,          // canvases are laid out before touches are tested against them; draw list
+    Input,       // touch input delivers fingers (the event system hears them)
+    UiEvents,    // the event system
+    Physics,     // the Bullet world
+    UiElements,  // animated UI elements and the pop-up queue
+    Tweens,
+    Animation,
+    Audio,
+    Renderer,  // the 3D scene, then the UI of the draw sources, then the debug overlay
+};
 
 // A piece of the engine that takes part in the frame (input, physics, tweens, drawing ...).
 class WorldSystem {
@@ -26,12 +44,23 @@ class WorldSystem {
     virtual void Draw(World&) {}
 };
 
+namespace detail {
+size_t NextClassIndex();
+// A small number per class asked for, so that a world finds systems and components by index.
+template <class T>
+size_t ClassIndex() {
+    static const size_t index = NextClassIndex();
+    return index;
+}
+}  // namespace detail
+
 // Owns every scene object, component, routine and system, and runs the frame.
 //
 // One frame, in order:
 //   1. systems read input (touch, window); finger events and UI presses are delivered.
 //   2. fixed steps, as many as the elapsed game time needs (at most maxStepsPerFrame; the rest of a
-//      stall is dropped): components' OnPhysicsStep, then the systems' physics step.
+//      stall is dropped): components' OnPhysicsStep, then the systems' physics step. Inside a step,
+//      Time reports the step's own game time and the fixed delta, and routine waits start from it.
 //   3. OnFirstFrame of components enabled since the last frame (and of those they create).
 //   4. OnFrame, by execution order, then creation order.
 //   5. routines whose waits are over resume; systems advance (tweens, animators); OnLateFrame.
@@ -39,7 +68,12 @@ class WorldSystem {
 //   7. end-of-frame routines resume; deferred destroys, then delayed destroys whose time has come.
 // Components take part in 2, 4 and 5 once their OnFirstFrame has run, while active and enabled.
 // Every call into a component is guarded: an exception is logged naming the object and the step.
-// Systems are walked by index, so a system added during a frame joins the remaining steps.
+// Systems run by their SystemPlace; one added during a step joins it if its place is still to come.
+//
+// Plain pointers are for the frame they were got in. GetComponent, FindAll and FindFirst results
+// and a contact's colliders and body stay valid until the end of the frame even when their object is
+// destroyed meanwhile (it is released then); a contact's points only during the notification. To
+// keep a reference across frames, keep a handle (Ref<T>): it reads as empty once its object is gone.
 class World {
   public:
     World();
@@ -47,7 +81,7 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game runs in; the newest live world.
+    // The world the game runs in: the one running its frame, else the newest live world.
     static World& Current();
     static World* CurrentOrNull();
 
@@ -66,7 +100,6 @@ class World {
     // except for objects kept alive.
     void RegisterScene(std::string name, std::function<void(World&)> builder);
     void LoadScene(std::string_view name);
-    int ActiveSceneId() const { return activeScene; }
     // The root of `object` survives scene loads from now on.
     void KeepAlive(SceneObject& object);
 
@@ -90,16 +123,22 @@ class World {
     }
     template <class T, class Predicate>
     T* FindFirst(Predicate&& predicate) const {
-        for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c) && predicate(*t)) return t;
-        return nullptr;
+        T* first = nullptr;
+        ForEachOfType<T>([&](T& t) {
+            if (!predicate(t)) return true;
+            first = &t;
+            return false;
+        });
+        return first;
     }
     // FindAll into a list the caller keeps, so a path that runs every frame reuses its storage.
     template <class T>
     void FindAll(std::vector<T*>& out) const {
         out.clear();
-        for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) out.push_back(t);
+        ForEachOfType<T>([&](T& t) {
+            out.push_back(&t);
+            return true;
+        });
     }
     SceneObject* FindWithTag(std::string_view tag) const;
     SceneObject* FindByName(std::string_view name) const;
@@ -120,7 +159,6 @@ class World {
     // Tells every component, once, that the application quits; the caller ends the loop.
     void Quit();
     bool QuitRequested() const { return quitRequested; }
-    void RequestQuit() { quitRequested = true; }
 
     FrameClock& Clock() { return clock; }
     const FrameClock& Clock() const { return clock; }
@@ -128,23 +166,24 @@ class World {
 
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
+        static_assert(std::is_same_v<decltype(S::kPlace), const SystemPlace>, "a system names its place");
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *system;
-        systems.push_back(std::move(system));
+        InsertSystem(S::kPlace, detail::ClassIndex<S>(), std::move(system));
         return ref;
     }
+    // The first system added as an S; nullptr when there is none.
     template <class S>
     S* GetSystem() const {
-        for (const auto& s : systems)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
-        return nullptr;
+        const size_t index = detail::ClassIndex<S>();
+        return index < systemsByType.size() ? static_cast<S*>(systemsByType[index]) : nullptr;
     }
-    // Every system that is (or derives from) S, in the order they were added.
+    // Every system that is (or derives from) S, in frame order.
     template <class S>
     std::vector<S*> GetSystems() const {
         std::vector<S*> out;
         for (const auto& s : systems)
-            if (auto* t = dynamic_cast<S*>(s.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<S*>(s.system.get())) out.push_back(t);
         return out;
     }
     template <class S>
@@ -179,7 +218,42 @@ class World {
         double due;
         Handle handle;
     };
+    struct PlacedSystem {
+        SystemPlace place;
+        std::unique_ptr<WorldSystem> system;
+    };
+    // Calls a visitor of FindAll and FindFirst on one component; false stops the walk.
+    struct Visitor {
+        void* context;
+        bool (*visit)(void* context, Component& component);
+    };
 
+    // Time, jobs and handles without a world of their own follow the current world.
+    static void MakeCurrent();
+    void EnterFrame();
+    void LeaveFrame();
+    void InsertSystem(SystemPlace place, size_t typeIndex, std::unique_ptr<WorldSystem> system);
+    // Calls `f` on every system in frame order; one added meanwhile is called if its place comes later.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < systems.size(); ++i) {
+            WorldSystem* system = systems[i].system.get();
+            const size_t count = systems.size();
+            f(*system);
+            if (systems.size() != count) i = IndexOfSystem(*system);
+        }
+    }
+    size_t IndexOfSystem(const WorldSystem& system) const;
+    template <class T, class F>
+    void ForEachOfType(F&& f) const {
+        static_assert(std::is_base_of_v<Component, T>, "only components are found");
+        auto visit = [&f](Component& c) { return f(static_cast<T&>(c)); };
+        VisitFindable(detail::ClassIndex<T>(),
+                      [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+                      {&visit, [](void* v, Component& c) { return (*static_cast<decltype(visit)*>(v))(c); }});
+    }
+    // Visits every findable component whose class passes `derives`, in creation order.
+    void VisitFindable(size_t classIndex, bool (*derives)(const Component&), Visitor visitor) const;
     Handle AllocateSlot(Object* object);
     void FreeSlot(Handle h);
     SceneObject& NewObject(std::string name);
@@ -211,8 +285,13 @@ class World {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
-    std::vector<Component*> components;                 // creation order, for finding
-    std::vector<Component*> dispatch;                   // by execution order, then creation
+    std::vector<Component*> components;                 // creation order
+    // Components by concrete class, each list in creation order; and for every class that was
+    // searched for, whether each concrete class derives from it (-1: not known yet).
+    std::unordered_map<std::type_index, size_t> concreteIndex;
+    std::vector<std::vector<Component*>> byConcrete;
+    mutable std::vector<std::vector<signed char>> derivesFrom;
+    std::vector<Component*> dispatch;  // by execution order, then creation
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;
@@ -222,7 +301,8 @@ class World {
     std::map<std::string, std::function<void(World&)>, std::less<>> sceneBuilders;
     std::map<std::string, std::function<SceneObject&(World&)>, std::less<>> templateBuilders;
     std::map<std::string, Ref<SceneObject>, std::less<>> templates;
-    std::vector<std::unique_ptr<WorldSystem>> systems;
+    std::vector<PlacedSystem> systems;        // by place, then as added
+    std::vector<WorldSystem*> systemsByType;  // by ClassIndex: the first added of each class
     RoutineScheduler routines;
     FrameClock clock;
     double fixedAccumulator = 0;
@@ -235,7 +315,7 @@ class World {
     bool paused = false;
     bool quitRequested = false;
     bool quitNotified = false;
-    World* previous = nullptr;
+    uint32_t id = 0;  // index in the table of live worlds, kept in every handle
 };
 
 inline constexpr int kKeepAliveScene = -1;

@@ -44,33 +44,43 @@ void World::ReportError(Component& component, const char* step, const char* what
 }
 
 void World::Frame(float dt) {
+    // While its frame runs, this world is the current one, whatever other worlds live.
+    struct Framing {
+        explicit Framing(World& w) : world(w) { world.EnterFrame(); }
+        ~Framing() { world.LeaveFrame(); }
+        World& world;
+    } framing(*this);
+
     ++clock.frameCount;
-    clock.unscaledDeltaTime = dt;
     clock.deltaTime = dt * clock.timeScale;
     clock.gameTime += clock.deltaTime;
     routines.SetClock(clock.gameTime, clock.frameCount);
 
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ReadInput(*this);
+    ForEachSystem([this](WorldSystem& s) { s.ReadInput(*this); });
 
     fixedAccumulator += clock.deltaTime;
     int steps = 0;
     while (fixedAccumulator + 1e-6 >= clock.fixedDeltaTime && clock.fixedDeltaTime > 0) {
         if (steps == clock.maxStepsPerFrame) {
-            fixedAccumulator = 0;  // drop the rest of a long stall instead of spiralling
+            // Drop the rest of a long stall instead of spiralling; the next step follows this frame.
+            fixedAccumulator = 0;
+            clock.fixedTime = clock.gameTime;
             break;
         }
         fixedAccumulator -= clock.fixedDeltaTime;
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixedStep = true;
+        routines.SetClock(clock.fixedTime, clock.frameCount);
         MergeDispatch();
         for (size_t i = 0; i < dispatch.size(); ++i) {
             Component* c = dispatch[i];
             if (Ready(*c)) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
         }
-        for (size_t i = 0; i < systems.size(); ++i) systems[i]->PhysicsStep(*this, clock.fixedDeltaTime);
+        ForEachSystem([this](WorldSystem& s) { s.PhysicsStep(*this, clock.fixedDeltaTime); });
         clock.inFixedStep = false;
         ++steps;
     }
+    routines.SetClock(clock.gameTime, clock.frameCount);
 
     RunFirstFrames();
 
@@ -81,14 +91,14 @@ void World::Frame(float dt) {
     }
 
     routines.ResumeDue(clock.gameTime, clock.frameCount);
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(*this, clock.deltaTime);
+    ForEachSystem([this](WorldSystem& s) { s.Advance(*this, clock.deltaTime); });
     MergeDispatch();
     for (size_t i = 0; i < dispatch.size(); ++i) {
         Component* c = dispatch[i];
         if (Ready(*c)) Guard(*c, "late frame", [c] { c->OnLateFrame(); });
     }
 
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Draw(*this);
+    ForEachSystem([this](WorldSystem& s) { s.Draw(*this); });
 
     routines.ResumeEndOfFrame(clock.frameCount);
     ProcessDestroys();

@@ -38,7 +38,7 @@ std::string Describe(const Component& component) {
 }  // namespace detail
 
 Object* World::Resolve(Handle h) const {
-    if (h.slot == 0 || h.slot >= slots.size()) return nullptr;
+    if (h.world != id || h.slot == 0 || h.slot >= slots.size()) return nullptr;
     const Slot& s = slots[h.slot];
     return s.serial == h.serial ? s.object : nullptr;
 }
@@ -53,11 +53,11 @@ Handle World::AllocateSlot(Object* object) {
         slots.emplace_back();
     }
     slots[index] = {object, NextSerial()};
-    return {index, slots[index].serial};
+    return {index, id, slots[index].serial};
 }
 
 void World::FreeSlot(Handle h) {
-    if (h.slot == 0 || h.slot >= slots.size() || slots[h.slot].serial != h.serial) return;
+    if (h.world != id || h.slot == 0 || h.slot >= slots.size() || slots[h.slot].serial != h.serial) return;
     slots[h.slot] = {};
     freeSlots.push_back(h.slot);
 }

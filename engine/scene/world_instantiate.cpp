@@ -43,7 +43,7 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
     activeRemap = &remap;
     try {
         for (SceneObject* src : sourceTree) {
-            objects.push_back(std::unique_ptr<SceneObject>(new SceneObject()));
+            objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
             SceneObject& copy = *objects.back();
             copy.handle = remap.at(src->handle.serial);
             slots[copy.handle.slot].object = &copy;
@@ -92,6 +92,7 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
         parentCopy->transform->children.push_back(&t);
     }
     SceneObject& root = *copies.front();
+    root.RefreshActive();
     if (parent) root.transform->SetParent(parent, false);
     return root;
 }

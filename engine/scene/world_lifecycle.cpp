@@ -6,7 +6,7 @@
 namespace engine {
 
 SceneObject& World::NewObject(std::string name) {
-    objects.push_back(std::unique_ptr<SceneObject>(new SceneObject()));
+    objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
     SceneObject& obj = *objects.back();
     obj.handle = AllocateSlot(&obj);
     obj.SetName(std::move(name));
@@ -38,20 +38,22 @@ void World::Register(SceneObject& owner, Component& component) {
     component.order = component.ExecutionOrder();
     component.creationOrder = nextCreationOrder++;
     components.push_back(&component);
+    auto [entry, added] = concreteIndex.try_emplace(typeid(component), byConcrete.size());
+    if (added) byConcrete.emplace_back();
+    byConcrete[entry->second].push_back(&component);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (destroyed) throw std::logic_error("cannot add a component to '" + Name() + "' while it is destroyed");
-    World& world = World::Current();
     Component& c = *component;
-    c.handle = world.AllocateSlot(&c);
+    c.handle = world->AllocateSlot(&c);
     components.push_back(std::move(component));
-    world.Register(*this, c);
+    world->Register(*this, c);
     if (isTemplate) return;
-    if (world.batchDepth > 0) {
-        world.batch.push_back(&c);
+    if (world->batchDepth > 0) {
+        world->batch.push_back(&c);
     } else {
-        world.RunCreation({&c});
+        world->RunCreation({&c});
     }
 }
 
@@ -199,6 +201,7 @@ void World::DestroyObjectNow(SceneObject& object) {
     if (Transform* parent = object.transform->parent) {
         std::erase(parent->children, object.transform);
         object.transform->parent = nullptr;
+        object.RefreshActive();
     }
     needsCompaction = true;
 }
@@ -213,6 +216,7 @@ void World::Compact() {
     needsCompaction = false;
     auto dead = [](const Component* c) { return c->destroyed; };
     std::erase_if(components, dead);
+    for (auto& list : byConcrete) std::erase_if(list, dead);
     std::erase_if(dispatch, dead);
     std::erase_if(dispatchPending, dead);
     std::erase_if(batch, dead);

@@ -1,33 +1,39 @@
 #include "engine/time/time.hpp"
 
-#include "engine/scene/world.hpp"
+#include <stdexcept>
 
 namespace engine {
+namespace {
+
+const FrameClock* current = nullptr;
+
+const FrameClock& Current() {
+    if (!current) throw std::logic_error("no World exists");
+    return *current;
+}
+
+}  // namespace
 
 float Time::DeltaTime() {
-    return World::Current().Clock().deltaTime;
-}
-float Time::UnscaledDeltaTime() {
-    return World::Current().Clock().unscaledDeltaTime;
-}
-float Time::FixedDeltaTime() {
-    return World::Current().Clock().fixedDeltaTime;
-}
-float Time::StepDeltaTime() {
-    const FrameClock& c = World::Current().Clock();
+    const FrameClock& c = Current();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
+
 double Time::GameTime() {
-    return World::Current().Clock().gameTime;
+    const FrameClock& c = Current();
+    return c.inFixedStep ? c.fixedTime : c.gameTime;
 }
+
 uint64_t Time::FrameCount() {
-    return World::Current().Clock().frameCount;
+    return Current().frameCount;
 }
-float Time::TimeScale() {
-    return World::Current().Clock().timeScale;
+
+void Time::SetClock(const FrameClock* clock) {
+    current = clock;
 }
-void Time::SetTimeScale(float scale) {
-    World::Current().Clock().timeScale = scale < 0 ? 0 : scale;
+
+const FrameClock* Time::Clock() {
+    return current;
 }
 
 }  // namespace engine

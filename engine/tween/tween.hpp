@@ -43,6 +43,7 @@ class Tween {
 // whose target is destroyed stops without completing.
 class Tweens final : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Tweens;
     // World position, from where the transform is now.
     static Tween Move(Transform& transform, Vector3 end, float duration);
     // World rotation, the shortest way.

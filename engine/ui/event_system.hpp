@@ -23,6 +23,7 @@ class Graphic;
 // points directly.
 class EventSystem final : public WorldSystem, public TouchListener {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::UiEvents;
     EventSystem();
 
     static EventSystem& Of(World& world) { return world.GetOrAddSystem<EventSystem>(); }

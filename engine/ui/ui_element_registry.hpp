@@ -16,6 +16,7 @@ class Transform;
 // once the one before has finished hiding, over a backdrop that shows while any pop-up is up.
 class UiElementRegistry final : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::UiElements;
     static UiElementRegistry& Of(World& world) { return world.GetOrAddSystem<UiElementRegistry>(); }
 
     // The live element on the scene object of that name; nullptr when none.

@@ -28,6 +28,7 @@ struct PlacedGraphic {
 // when the renderer first asks for it, whichever comes first; components' OnGui runs then.
 class UiSystem final : public WorldSystem, public UiDrawSource {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Ui;
     UiSystem() : world(World::Current()) {}
 
     static UiSystem& Of(World& world) { return world.GetOrAddSystem<UiSystem>(); }

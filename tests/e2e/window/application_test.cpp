@@ -37,6 +37,7 @@ class Recorder : public engine::Component {
 
 class EventLog : public engine::WorldSystem, public engine::SdlEventSink {
   public:
+    static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Input;
     // Window events are passed on too; SDL makes its own, so the test leaves them out.
     void HandleSdlEvent(const SDL_Event& e) override {
         if (e.type != SDL_WINDOWEVENT) types.push_back(e.type);
@@ -46,6 +47,7 @@ class EventLog : public engine::WorldSystem, public engine::SdlEventSink {
 
 class Rectangles : public engine::WorldSystem, public engine::UiDrawSource {
   public:
+    static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Ui;
     void CollectUi(engine::UiDrawList& out) override {
         for (const engine::UiDrawItem& item : items) out.push_back(item);
     }

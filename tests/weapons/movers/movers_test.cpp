@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/input/touch_input.hpp"
 #include "engine/physics/physics_scene.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "weapons/move_sin.hpp"
 #include "weapons/mover.hpp"
@@ -122,6 +126,57 @@ TEST_F(MoverTest, MoveSinWithoutSetInfoHoldsItsBodyStill) {
     mover.frequency = 4;
     Steps(10);
     ExpectVelocity(Body(ball), Vector3(0));
+}
+
+// Where a mover's ball is every 1/30 s for a second, run at `fps` frames a second in a world of its
+// own. In every run the mover's first frame (or SetInfo) falls at 0.5 s.
+template <class M>
+std::vector<Vector3> PathAt(float fps) {
+    engine::World world;
+    engine::PhysicsWorld::Of(world).SetGravity(Vector3(0));
+    const float dt = 1.0f / fps;
+    const int framesPerSample = static_cast<int>(fps / 30);
+    for (int i = 0; i < static_cast<int>(fps / 2) - 1; ++i) world.Frame(dt);
+
+    SceneObject& goal = world.CreateObject("goal");
+    goal.GetTransform().SetPosition({10, 0, 0});
+    SceneObject& ball = world.CreateObject("ball");
+    auto& body = ball.AddComponent<RigidBody>(1.0f);
+    ball.AddComponent<engine::SphereCollider>(0.5f);
+    auto& mover = ball.AddComponent<M>();
+    mover.rb = &body;
+    mover.speed = 3;
+    mover.amplitude = 2;
+    mover.frequency = 4;
+    if constexpr (std::is_same_v<M, Mover>) mover.target = &goal.GetTransform();
+    world.Frame(dt);
+    if constexpr (std::is_same_v<M, MoveSin>) mover.SetInfo(goal.GetTransform());
+
+    std::vector<Vector3> path;
+    for (int sample = 0; sample < 30; ++sample) {
+        for (int i = 0; i < framesPerSample; ++i) world.Frame(dt);
+        path.push_back(ball.GetTransform().Position());
+    }
+    return path;
+}
+
+// Each fixed step weaves by its own time, so a slow frame with two steps moves the ball as two
+// fast frames do.
+TEST_F(MoverTest, MoversTakeTheSamePathAtThirtyAndAtOneHundredTwentyFramesASecond) {
+    const std::vector<std::pair<const char*, std::vector<Vector3> (*)(float)>> movers = {
+        {"Mover", &PathAt<Mover>}, {"MoveSin", &PathAt<MoveSin>}};
+    for (const auto& [name, path] : movers) {
+        SCOPED_TRACE(name);
+        const std::vector<Vector3> slow = path(30);
+        const std::vector<Vector3> fast = path(120);
+        ASSERT_EQ(slow.size(), fast.size());
+        EXPECT_GT(std::abs(slow.back().z), 0.1f);  // it did weave
+        for (size_t i = 0; i < slow.size(); ++i) {
+            EXPECT_NEAR(slow[i].x, fast[i].x, 1e-4f) << i;
+            EXPECT_NEAR(slow[i].y, fast[i].y, 1e-4f) << i;
+            EXPECT_NEAR(slow[i].z, fast[i].z, 1e-4f) << i;
+        }
+    }
 }
 
 TEST_F(MoverTest, ShooterCastsAgainstItsLayers) {
