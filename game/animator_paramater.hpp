@@ -3,18 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/animation/animator.hpp"
+
 // The animator parameters the game drives, as the animation system's identifiers, each computed once
 // from the parameter's name.
 struct AnimatorParamater {
-    // The identifier of a parameter name: 32-bit FNV-1a of its bytes. The same name always gives
-    // the same identifier.
+    // The animator's identifier of a parameter name.
     static constexpr std::int32_t Id(std::string_view name) {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : name) {
-            hash ^= static_cast<std::uint8_t>(c);
-            hash *= 16777619u;
-        }
-        return static_cast<std::int32_t>(hash);
+        return static_cast<std::int32_t>(engine::Animator::ParameterId(name));
     }
 
     static inline const std::int32_t Dacing = Id("Dacing");

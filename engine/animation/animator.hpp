@@ -80,6 +80,8 @@ class Animator : public Component {
 // The animation step: advances every enabled animator, in creation order.
 class Animators final : public WorldSystem {
   public:
+    static constexpr SystemPlace kPlace = SystemPlace::Animation;
+
     void Advance(World& world, float dt) override;
 
   private:
