@@ -6,16 +6,29 @@
 namespace engine {
 
 VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) {
+    return Add(std::move(clip), gain, loop, false);
+}
+
+VoiceId AudioMixer::StartOneShot(std::shared_ptr<const AudioClip> clip, float gain) {
+    return Add(std::move(clip), gain, false, true);
+}
+
+VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop, bool oneShot) {
     if (!clip || clip->LoadState() != AudioDataLoadState::Loaded || clip->SampleFrames() == 0) return 0;
-    voices.push_back({nextId++, std::move(clip), 0.0, std::max(gain, 0.0f), loop});
+    if (voices.size() >= kMaxVoices) {
+        auto oldest = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.oneShot; });
+        if (oldest == voices.end()) return 0;
+        Stop(oldest->id);
+    }
+    voices.push_back({nextId++, std::move(clip), 0.0, std::max(gain, 0.0f), loop, oneShot});
     OnVoiceStarted(voices.back());
     return voices.back().id;
 }
 
 void AudioMixer::Stop(VoiceId id) {
-    auto it = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
-    if (it == voices.end()) return;
-    voices.erase(it);
+    Voice* voice = FindMutable(id);
+    if (!voice) return;
+    voices.erase(voices.begin() + (voice - voices.data()));
     OnVoiceStopped(id);
 }
 
@@ -35,9 +48,9 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
 }
 
 const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
-    for (const Voice& v : voices)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto it = std::lower_bound(voices.begin(), voices.end(), id,
+                               [](const Voice& v, VoiceId wanted) { return v.id < wanted; });
+    return it != voices.end() && it->id == id ? &*it : nullptr;
 }
 
 AudioMixer::Voice* AudioMixer::FindMutable(VoiceId id) {

@@ -14,14 +14,22 @@ using VoiceId = uint64_t;  // 0 is no voice; ids are never reused
 // is decided here, so it reads the same with a sound device, without one and in headless runs. On its
 // own this is the null mixer (nothing is heard); a device back end derives from it and hears of every
 // change through the hooks below.
+//
+// At most kMaxVoices play at once. A new voice that finds them all taken ends the oldest one-shot
+// (the one started first) and takes its place; voices started by Start are never taken, so when
+// every voice is one of those the new voice does not start. Which voice goes depends on the order of
+// starts alone, so headless runs stay repeatable.
 class AudioMixer {
   public:
+    static constexpr int kMaxVoices = 64;
+
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // in sample frames
         float gain = 1;
         bool loop = false;
+        bool oneShot = false;  // may be taken by a newer voice
     };
 
     AudioMixer() = default;
@@ -29,8 +37,11 @@ class AudioMixer {
     AudioMixer& operator=(const AudioMixer&) = delete;
     virtual ~AudioMixer() = default;
 
-    // Plays a loaded clip from its start. A clip with no samples plays nothing and gets no voice (0).
+    // Plays a loaded clip from its start. A clip with no samples plays nothing and gets no voice (0),
+    // nor does a voice that finds no room.
     VoiceId Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop);
+    // Plays a loaded clip once, as a voice a newer one may take.
+    VoiceId StartOneShot(std::shared_ptr<const AudioClip> clip, float gain);
     void Stop(VoiceId id);
     void SetGain(VoiceId id, float gain);
     void SetLoop(VoiceId id, bool loop);
@@ -49,10 +60,11 @@ class AudioMixer {
     virtual void OnAdvanced() {}
 
   private:
+    VoiceId Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop, bool oneShot);
     const Voice* Find(VoiceId id) const;
     Voice* FindMutable(VoiceId id);
 
-    std::vector<Voice> voices;
+    std::vector<Voice> voices;  // by id, which is the order they started in
     VoiceId nextId = 1;
 };
 

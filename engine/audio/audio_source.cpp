@@ -8,28 +8,25 @@
 #include "engine/scene/scene_object.hpp"
 
 namespace engine {
-namespace {
-
-// Asking must not make a mixer: with no audio system nothing can be playing.
-AudioMixer* ExistingMixer() {
-    World* world = World::CurrentOrNull();
-    AudioSystem* system = world ? world->GetSystem<AudioSystem>() : nullptr;
-    return system ? &system->Mixer() : nullptr;
-}
-
-}  // namespace
 
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
-    AudioMixer* mixer = ExistingMixer();
-    if (!mixer) return;
-    mixer->SetGain(playVoice, volume);
-    for (const OneShot& shot : oneShots) mixer->SetGain(shot.id, volume * shot.volumeScale);
+    const std::shared_ptr<AudioMixer> playing = mixer.lock();
+    if (!playing) return;
+    playing->SetGain(playVoice, volume);
+    for (const OneShot& shot : oneShots) playing->SetGain(shot.id, volume * shot.volumeScale);
 }
 
 void AudioSource::SetLoop(bool value) {
     loop = value;
-    if (AudioMixer* mixer = ExistingMixer()) mixer->SetLoop(playVoice, loop);
+    if (const std::shared_ptr<AudioMixer> playing = mixer.lock()) playing->SetLoop(playVoice, loop);
+}
+
+AudioMixer& AudioSource::MixerToPlay() {
+    if (const std::shared_ptr<AudioMixer> kept = mixer.lock()) return *kept;
+    AudioSystem& system = World::Current().GetOrAddSystem<AudioSystem>();
+    mixer = system.MixerHandle();
+    return system.Mixer();
 }
 
 bool AudioSource::CanPlay(const std::shared_ptr<AudioClip>& candidate) const {
@@ -40,18 +37,18 @@ bool AudioSource::CanPlay(const std::shared_ptr<AudioClip>& candidate) const {
 
 void AudioSource::Play() {
     if (!CanPlay(clip)) return;
-    AudioMixer& mixer = World::Current().GetOrAddSystem<AudioSystem>().Mixer();
-    mixer.Stop(playVoice);
-    playVoice = mixer.Start(clip, volume, loop);
+    AudioMixer& playing = MixerToPlay();
+    playing.Stop(playVoice);
+    playVoice = playing.Start(clip, volume, loop);
     TraceSound("play", clip.get(), volume, loop);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
     if (!CanPlay(oneShotClip)) return;
-    AudioMixer& mixer = World::Current().GetOrAddSystem<AudioSystem>().Mixer();
-    std::erase_if(oneShots, [&mixer](const OneShot& shot) { return !mixer.IsPlaying(shot.id); });
+    AudioMixer& playing = MixerToPlay();
+    std::erase_if(oneShots, [&playing](const OneShot& shot) { return !playing.IsPlaying(shot.id); });
     volumeScale = std::max(volumeScale, 0.0f);
-    if (const VoiceId id = mixer.Start(oneShotClip, volume * volumeScale, false))
+    if (const VoiceId id = playing.StartOneShot(oneShotClip, volume * volumeScale))
         oneShots.push_back({id, volumeScale});
     TraceSound("oneshot", oneShotClip.get(), volume * volumeScale, false);
 }
@@ -64,11 +61,11 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    const AudioMixer* mixer = ExistingMixer();
-    if (!mixer) return false;
-    return mixer->IsPlaying(playVoice) ||
+    const std::shared_ptr<AudioMixer> playing = mixer.lock();
+    if (!playing) return false;
+    return playing->IsPlaying(playVoice) ||
            std::any_of(oneShots.begin(), oneShots.end(),
-                       [mixer](const OneShot& s) { return mixer->IsPlaying(s.id); });
+                       [&playing](const OneShot& s) { return playing->IsPlaying(s.id); });
 }
 
 void AudioSource::OnDisabled() {
@@ -76,9 +73,9 @@ void AudioSource::OnDisabled() {
 }
 
 void AudioSource::StopVoices() {
-    if (AudioMixer* mixer = ExistingMixer()) {
-        mixer->Stop(playVoice);
-        for (const OneShot& shot : oneShots) mixer->Stop(shot.id);
+    if (const std::shared_ptr<AudioMixer> playing = mixer.lock()) {
+        playing->Stop(playVoice);
+        for (const OneShot& shot : oneShots) playing->Stop(shot.id);
     }
     playVoice = 0;
     oneShots.clear();

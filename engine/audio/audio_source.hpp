@@ -45,12 +45,16 @@ class AudioSource final : public Component {
         float volumeScale;
     };
     bool CanPlay(const std::shared_ptr<AudioClip>& candidate) const;
+    // The world's mixer, made if need be; kept from the first play on.
+    AudioMixer& MixerToPlay();
     void StopVoices();
     void TraceSound(const char* op, const AudioClip* played, float gain, bool looping) const;
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     bool loop = false;
+    // Only a source that has played has voices, and those are in this mixer.
+    std::weak_ptr<AudioMixer> mixer;
     VoiceId playVoice = 0;
     std::vector<OneShot> oneShots;
 };

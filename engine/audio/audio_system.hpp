@@ -13,8 +13,8 @@ enum class AudioBackend {
 };
 
 // Owns the world's mixer and moves its voices on by game time each frame. Audio sources find it
-// through the world; one made on demand has the null mixer, so the windowed runner adds the Sdl one
-// before any scene is built.
+// through the world once and keep it; one made on demand has the null mixer, so the windowed runner
+// adds the Sdl one before any scene is built.
 class AudioSystem final : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Audio;
@@ -23,10 +23,12 @@ class AudioSystem final : public WorldSystem {
     explicit AudioSystem(std::unique_ptr<AudioMixer> mixer) : mixer(std::move(mixer)) {}
 
     AudioMixer& Mixer() { return *mixer; }
+    // For those that keep the mixer without outliving the system's hold on it.
+    std::weak_ptr<AudioMixer> MixerHandle() const { return mixer; }
     void Advance(World& world, float dt) override;
 
   private:
-    std::unique_ptr<AudioMixer> mixer;
+    std::shared_ptr<AudioMixer> mixer;
 };
 
 }  // namespace engine

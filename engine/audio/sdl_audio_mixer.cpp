@@ -67,6 +67,7 @@ void SdlAudioMixer::OnVoiceStarted(const Voice& voice) {
     start.channels = static_cast<uint8_t>(voice.clip->Channels());
     start.gain = voice.gain;
     start.loop = voice.loop;
+    start.oneShot = voice.oneShot;
     Send(start);
     held.push_back({voice.id, sent, voice.clip});
 }
@@ -123,24 +124,39 @@ void SdlAudioMixer::Callback(void* self, Uint8* stream, int length) {
 }
 
 int SdlAudioMixer::SlotOf(VoiceId id) const {
-    for (int i = 0; i < kMaxDeviceVoices; ++i)
+    for (int i = 0; i < kMaxVoices; ++i)
         if (slotVoice[i].load(std::memory_order_relaxed) == id) return i;
     return -1;
+}
+
+// A slot may still play out a voice the main thread has timed to its end; the main thread's rule
+// makes room the same way.
+int SdlAudioMixer::SlotForStart() const {
+    int oldest = -1;
+    for (int i = 0; i < kMaxVoices; ++i) {
+        const VoiceId id = slotVoice[i].load(std::memory_order_relaxed);
+        if (id == 0) return i;
+        if (slots[i].oneShot && (oldest < 0 || id < slotVoice[oldest].load(std::memory_order_relaxed)))
+            oldest = i;
+    }
+    return oldest;
 }
 
 void SdlAudioMixer::Apply(const Command& command) {
     switch (command.kind) {
         case Command::Kind::Start: {
-            const int slot = SlotOf(0);
-            if (slot < 0) return;  // every slot busy: the voice stays silent
+            const int slot = SlotForStart();
+            if (slot < 0) return;  // every slot holds a Play voice: the voice stays silent
             slots[slot] = {.samples = command.samples,
                            .frames = command.frames,
                            .position = 0,
                            .gain = command.gain,
                            .targetGain = command.gain,
                            .channels = command.channels,
-                           .loop = command.loop};
-            slotVoice[slot].store(command.id, std::memory_order_relaxed);
+                           .loop = command.loop,
+                           .oneShot = command.oneShot};
+            // Release: the clip of a voice whose slot is taken may be let go once this is seen.
+            slotVoice[slot].store(command.id, std::memory_order_release);
             return;
         }
         case Command::Kind::Change: {
@@ -160,7 +176,7 @@ void SdlAudioMixer::Apply(const Command& command) {
 
 void SdlAudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + frames * kOutputChannels, 0.0f);
-    for (int i = 0; i < kMaxDeviceVoices; ++i) {
+    for (int i = 0; i < kMaxVoices; ++i) {
         if (slotVoice[i].load(std::memory_order_relaxed) == 0) continue;
         DeviceVoice& v = slots[i];
         // Gain changes ramp over one buffer so fades do not click.

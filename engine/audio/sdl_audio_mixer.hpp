@@ -19,8 +19,6 @@ namespace engine {
 // lock-free with a fixed capacity, and the clips it reads are kept alive here until it has let go.
 class SdlAudioMixer final : public AudioMixer {
   public:
-    static constexpr int kMaxDeviceVoices = 64;  // voices heard at once; more are timed but silent
-
     // Opens the default sound device, or SDL's dummy driver when that fails (as on a machine without
     // a sound card). nullptr when neither opens, with SDL's reason in `error`; `error` also holds the
     // reason the default device failed when the dummy one stands in.
@@ -36,6 +34,7 @@ class SdlAudioMixer final : public AudioMixer {
     struct Command {
         enum class Kind : uint8_t { Start, Change, Stop } kind = Kind::Start;
         bool loop = false;
+        bool oneShot = false;
         uint8_t channels = 0;
         float gain = 0;
         uint32_t frames = 0;
@@ -50,6 +49,7 @@ class SdlAudioMixer final : public AudioMixer {
         float targetGain = 0;
         uint8_t channels = 0;
         bool loop = false;
+        bool oneShot = false;
     };
     struct HeldClip {
         VoiceId id;
@@ -70,6 +70,7 @@ class SdlAudioMixer final : public AudioMixer {
     static void Callback(void* self, Uint8* stream, int length);
     void Apply(const Command& command);
     int SlotOf(VoiceId id) const;
+    int SlotForStart() const;
     void Mix(float* out, int frames);
 
     SDL_AudioDeviceID device = 0;
@@ -77,8 +78,8 @@ class SdlAudioMixer final : public AudioMixer {
     std::atomic<uint64_t> consumed{0};  // commands the audio thread has applied
     // Which voice each device slot plays (0: free); written by the audio thread once it is done
     // reading a slot's clip, read by the main thread to know when a clip may be let go.
-    std::array<std::atomic<VoiceId>, kMaxDeviceVoices> slotVoice{};
-    std::array<DeviceVoice, kMaxDeviceVoices> slots{};  // audio thread only
+    std::array<std::atomic<VoiceId>, kMaxVoices> slotVoice{};
+    std::array<DeviceVoice, kMaxVoices> slots{};  // audio thread only
 
     // Main thread.
     std::vector<Command> backlog;  // what did not fit in the queue, sent first next time

@@ -264,11 +264,21 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     bodies.push_back(&body);
     bodyOrderDirty = true;
     MarkDirty(body);
-    // Colliders below it that now have it as their nearest body move over.
-    for (Collider* c : colliders) {
-        if (c->body == &body || !c->GetTransform().IsChildOf(t) || FindBody(*c) != &body) continue;
+    AdoptColliders(body, t);
+}
+
+// Colliders on `t` and below that now have `body` as their nearest body move over; below a body of
+// its own a collider stays with that one.
+void PhysicsWorld::AdoptColliders(RigidBody& body, const Transform& t) {
+    for (const auto& component : t.Owner().Components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || c->physics != this || c->body == &body) continue;
         Detach(*c);
         Attach(*c, &body);
+    }
+    for (const Transform* child : t.Children()) {
+        const RigidBody* own = child->Owner().GetComponent<RigidBody>();
+        if (!own || own->physics != this) AdoptColliders(body, *child);
     }
 }
 

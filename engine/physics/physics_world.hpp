@@ -92,6 +92,7 @@ class PhysicsWorld final : public WorldSystem {
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddBody(RigidBody& body);
+    void AdoptColliders(RigidBody& body, const Transform& t);
     void RemoveBody(RigidBody& body);
     void AddJoint(CharacterJoint& joint);
     void RemoveJoint(CharacterJoint& joint);

@@ -12,6 +12,11 @@ ImmediateGui& ImmediateGui::Current() {
     return UiSystem::Of(World::Current()).Gui();
 }
 
+const UiDrawList& ImmediateGui::Draws() {
+    system.BuildFrameIfStale();
+    return draws;
+}
+
 void ImmediateGui::ScaleAroundPivot(Vector2 scale, Vector2 pivot) {
     const glm::mat4 about = glm::translate(glm::mat4(1), Vector3(pivot, 0)) *
                             glm::scale(glm::mat4(1), Vector3(scale, 1)) *

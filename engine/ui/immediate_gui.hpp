@@ -9,12 +9,18 @@
 
 namespace engine {
 
+class UiSystem;
+
 // Immediate-mode drawing for debugging, in GUI points: screen pixels with the origin at the top left
 // and y growing downwards. Components draw from their OnGui notification; what they draw goes to
 // the screen after the canvases. Every frame's GUI pass starts from the identity matrix and white
 // tint and content colours.
 class ImmediateGui {
   public:
+    explicit ImmediateGui(UiSystem& system) : system(system) {}
+    ImmediateGui(const ImmediateGui&) = delete;
+    ImmediateGui& operator=(const ImmediateGui&) = delete;
+
     // The GUI of the current world.
     static ImmediateGui& Current();
 
@@ -37,11 +43,14 @@ class ImmediateGui {
     // tinted.
     void DrawTexture(const Rect& position, const std::shared_ptr<Texture>& texture);
 
-    // What was drawn since the GUI pass began, in screen pixels with the origin at the bottom left.
-    const UiDrawList& Draws() const { return draws; }
+    // What was drawn since the GUI pass began, in screen pixels with the origin at the bottom left;
+    // runs this frame's pass first if it has not run yet.
+    const UiDrawList& Draws();
     void BeginFrame();
 
   private:
+    friend class UiSystem;
+    UiSystem& system;
     glm::mat4 matrix{1};
     Color tint = Color::White();
     Color content = Color::White();

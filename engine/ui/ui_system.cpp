@@ -84,10 +84,14 @@ void UiSystem::BuildFrame() {
     world.ForEachReady([this](Component& c) { world.Guard(c, "GUI", [&c] { c.OnGui(); }); });
 }
 
-void UiSystem::CollectUi(UiDrawList& out) {
+void UiSystem::BuildFrameIfStale() {
     if (builtFrame != world.Clock().frameCount) BuildFrame();
+}
+
+void UiSystem::CollectUi(UiDrawList& out) {
+    BuildFrameIfStale();
     out.insert(out.end(), items.begin(), items.begin() + static_cast<std::ptrdiff_t>(itemCount));
-    out.insert(out.end(), gui.Draws().begin(), gui.Draws().end());
+    out.insert(out.end(), gui.draws.begin(), gui.draws.end());
 }
 
 }  // namespace engine

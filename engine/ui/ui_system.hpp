@@ -24,12 +24,13 @@ struct PlacedGraphic {
 
 // Lays out, places and draws a world's canvases. The draw list holds the canvases' graphics,
 // canvas by canvas and in hierarchy order within each (a parent before its children, children in
-// order), then what the immediate-mode GUI drew. It is built once a frame, in the drawing step or
-// when the renderer first asks for it, whichever comes first; components' OnGui runs then.
+// order), then what the immediate-mode GUI drew. It is built at most once a frame, when it is first
+// asked for: by the renderer, or by reading the GUI's draws; components' OnGui runs then. A frame
+// nobody draws (every headless one) builds nothing.
 class UiSystem final : public WorldSystem, public UiDrawSource {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Ui;
-    UiSystem() : world(World::Current()) {}
+    UiSystem() : world(World::Current()), gui(*this) {}
 
     static UiSystem& Of(World& world) { return world.GetOrAddSystem<UiSystem>(); }
 
@@ -45,10 +46,12 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
     ImmediateGui& Gui() { return gui; }
 
     void ReadInput(World&) override { Layout(); }
-    void Draw(World&) override { BuildFrame(); }
     void CollectUi(UiDrawList& out) override;
 
   private:
+    friend class ImmediateGui;
+    // Before the first frame there is nothing to build: what is drawn straight into the GUI stays.
+    void BuildFrameIfStale();
     void BuildFrame();
     void Place(const Transform& transform, const glm::mat4& group, float alpha);
     UiDrawItem& NextItem();
@@ -60,7 +63,7 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
     std::vector<UiDrawItem> items;
     size_t itemCount = 0;
     ImmediateGui gui;
-    uint64_t builtFrame = UINT64_MAX;
+    uint64_t builtFrame = 0;
 };
 
 }  // namespace engine

@@ -107,4 +107,19 @@ TEST_F(DiskMixerTest, StoppedVoiceFallsSilentAndItsClipIsLetGo) {
     EXPECT_TRUE(std::all_of(lastTenth, mix.end(), [](float s) { return s == 0.0f; }));
 }
 
+// The main thread times voices out without telling the device, which may still be playing them
+// when a new voice comes: the device then makes room by the mixer's own rule.
+TEST_F(DiskMixerTest, AVoiceStartedWhileTheDeviceStillPlaysEndedOneShotsIsHeard) {
+    const auto silence =
+        AudioClip::FromSamples("silence", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1);
+    for (int i = 0; i < engine::AudioMixer::kMaxVoices; ++i) mixer->StartOneShot(silence, 1.0f);
+    mixer->Advance(1.0f);
+    ASSERT_EQ(mixer->VoiceCount(), 0);
+    mixer->Start(Tone(0.5f), 1.0f, true);
+    RunUntilWritten(0.25);
+    const std::vector<float> mix = Written();
+
+    EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](float s) { return std::abs(s) > 0.4f; }));
+}
+
 }  // namespace

@@ -194,6 +194,27 @@ TEST_F(PhysicsBodyTest, CollidersBelongToTheNearestActiveBodyUpTheHierarchy) {
     EXPECT_EQ(handShape.AttachedBody(), nullptr);
 }
 
+TEST_F(PhysicsBodyTest, BodyAddedBetweenTakesOnlyWhatNoNearerActiveBodyHolds) {
+    SceneObject& root = World().CreateObject("root");
+    SceneObject& arm = World().CreateObject("arm", &root.GetTransform());
+    SceneObject& wrist = World().CreateObject("wrist", &arm.GetTransform());
+    SceneObject& palm = World().CreateObject("palm", &wrist.GetTransform());
+    SceneObject& hand = World().CreateObject("hand", &arm.GetTransform());
+    SceneObject& finger = World().CreateObject("finger", &hand.GetTransform());
+    RigidBody& rootBody = root.AddComponent<RigidBody>();
+    wrist.AddComponent<RigidBody>().SetEnabled(false);
+    RigidBody& handBody = hand.AddComponent<RigidBody>();
+    BoxCollider& armShape = arm.AddComponent<BoxCollider>();
+    BoxCollider& palmShape = palm.AddComponent<BoxCollider>();
+    BoxCollider& fingerShape = finger.AddComponent<BoxCollider>();
+    ASSERT_EQ(palmShape.AttachedBody(), &rootBody);
+
+    RigidBody& armBody = arm.AddComponent<RigidBody>();
+    EXPECT_EQ(armShape.AttachedBody(), &armBody);
+    EXPECT_EQ(palmShape.AttachedBody(), &armBody) << "a disabled body in between holds nothing";
+    EXPECT_EQ(fingerShape.AttachedBody(), &handBody);
+}
+
 // Two boxes under one body, at x = -2 and x = 1: the compound rests level on both, and the transform
 // stays where it was although the body's centre of mass is at x = -0.5.
 TEST_F(PhysicsBodyTest, SeveralCollidersMakeOneCompoundBody) {

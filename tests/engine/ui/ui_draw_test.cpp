@@ -97,6 +97,19 @@ TEST_F(UiDrawTest, EveryFramesGuiStartsFromTheIdentityAndWhite) {
     EXPECT_EQ(engine::ImmediateGui::Current().Draws().at(0).vertices[0].position, Vector2(10, 1860));
 }
 
+TEST_F(UiDrawTest, TheFrameIsBuiltOnlyWhenAskedForAndOnceAFrame) {
+    GuiMarker& marker = World().CreateObject("debug").AddComponent<GuiMarker>();
+    RunFrames(3);
+    EXPECT_TRUE(marker.tintsSeen.empty()) << "frames nobody draws build nothing";
+
+    UiDrawList list;
+    engine::UiSystem::Of(World()).CollectUi(list);
+    engine::UiSystem::Of(World()).CollectUi(list);
+    EXPECT_EQ(engine::ImmediateGui::Current().Draws().size(), 1u);
+    EXPECT_EQ(marker.tintsSeen.size(), 1u) << "asked three times in one frame";
+    EXPECT_EQ(list.size(), 2u);
+}
+
 TEST_F(UiDrawTest, ImagesMapTheirSpriteAndRebuildWhenChanged) {
     Image& image = MakeImage("icon", canvas.GetTransform(), {0, 0}, {100, 50});
     auto texture = std::make_shared<engine::Texture>();
