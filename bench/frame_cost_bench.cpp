@@ -5,7 +5,8 @@
 // has besides the scene: touch input, the null mixer and a canvas with a button. Raw Bullet steps the
 // same bodies (same shapes, same start, same throws) in the same run. A second pair spawns N bodies
 // at once and runs one frame, against raw Bullet adding and stepping as many. Ratios to raw Bullet
-// follow the table, at 200, 1,000 and 5,000 bodies (medians of five runs).
+// follow the table, at 200, 1,000 and 5,000 bodies (medians of five runs); the frame rows count the
+// knocks (one-shots played) per frame.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -104,10 +105,12 @@ std::shared_ptr<engine::AudioClip> KnockClip() {
 // Knocks when it hits something hard enough.
 class Knocker : public engine::Component {
   public:
+    static inline long knocks = 0;  // in the whole program
     std::shared_ptr<engine::AudioClip> knock;
     void OnContact(const engine::Contact& contact) override {
         if (glm::length(contact.relativeVelocity) < 1.0f) return;
         if (auto* source = Owner().GetComponent<engine::AudioSource>()) source->PlayOneShot(knock, 0.8f);
+        ++knocks;
     }
 };
 
@@ -249,7 +252,9 @@ void RunFrames(benchmark::State& state) {
     auto scene = std::make_unique<Scene>(static_cast<int>(state.range(0)));
     int step = 0;
     for (; step < kWarmUpSteps; ++step) scene->Step(step);
+    const long knocks = Knocker::knocks;
     for (auto _ : state) scene->Step(step++);
+    state.counters["knocks_per_frame"] = static_cast<double>(Knocker::knocks - knocks) / state.iterations();
 }
 
 // Each iteration adds N bodies at once to a fresh scene of N and steps once.

@@ -161,17 +161,20 @@ struct PhysicsWorld::OverlapQuery final : btCollisionWorld::ContactResultCallbac
     bool found = false;
 };
 
+// A manifold's points that belong to one pair of colliders: all of them unless a compound is in it.
 struct PhysicsWorld::ContactRecord {
     PairKey key;  // the colliders' serials, lower first
     Collider* a;  // the collider of key.first
     Collider* b;
-    ContactPoint point;  // as seen from a
+    const btPersistentManifold* manifold;
+    int point;     // the one point, or -1 for all
+    bool flipped;  // a is the manifold's body 1
 };
 
 struct PhysicsWorld::EnteredPair {
     Collider* a;
     Collider* b;
-    size_t begin;  // its records
+    size_t begin;  // its points in enteredPoints, as seen from a
     size_t end;
 };
 
@@ -637,22 +640,24 @@ void PhysicsWorld::ReportContacts(World& world) {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            const btManifoldPoint& p = manifold->getContactPoint(j);
+        auto add = [this, manifold](int point, const btManifoldPoint& p) {
             Collider* c0 = ColliderOf(manifold->getBody0(), p.m_index0);
             Collider* c1 = ColliderOf(manifold->getBody1(), p.m_index1);
-            if (!c0 || !c1) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            ContactPoint point{FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                               FromBullet(p.m_normalWorldOnB), p.getDistance()};
+            if (!c0 || !c1) return;
             const std::uint64_t k0 = c0->GetHandle().serial;
             const std::uint64_t k1 = c1->GetHandle().serial;
-            if (k0 < k1) {
-                records.push_back({{k0, k1}, c0, c1, point});
-            } else {
-                point.normal = -point.normal;
-                records.push_back({{k1, k0}, c1, c0, point});
-            }
+            if (k0 < k1)
+                records.push_back({{k0, k1}, c0, c1, manifold, point, false});
+            else
+                records.push_back({{k1, k0}, c1, c0, manifold, point, true});
+        };
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        if (manifold->getBody0()->getCollisionShape()->isCompound() ||
+            manifold->getBody1()->getCollisionShape()->isCompound()) {
+            for (int j = 0; j < points; ++j) add(j, manifold->getContactPoint(j));
+        } else {
+            add(-1, manifold->getContactPoint(0));
         }
     }
     std::sort(records.begin(), records.end(),
@@ -660,12 +665,29 @@ void PhysicsWorld::ReportContacts(World& world) {
 
     nowTouching.clear();
     entered.clear();
+    enteredPoints.clear();
     for (size_t begin = 0; begin < records.size();) {
         size_t end = begin + 1;
         while (end < records.size() && records[end].key == records[begin].key) ++end;
         nowTouching.push_back(records[begin].key);
-        if (!std::binary_search(touching.begin(), touching.end(), records[begin].key))
-            entered.push_back({records[begin].a, records[begin].b, begin, end});
+        if (!std::binary_search(touching.begin(), touching.end(), records[begin].key)) {
+            // Taken now: a notification may destroy a body, and its manifolds with it.
+            const size_t first = enteredPoints.size();
+            for (size_t r = begin; r < end; ++r) {
+                const ContactRecord& record = records[r];
+                const int from = record.point < 0 ? 0 : record.point;
+                const int to = record.point < 0 ? record.manifold->getNumContacts() : record.point + 1;
+                for (int j = from; j < to; ++j) {
+                    const btManifoldPoint& p = record.manifold->getContactPoint(j);
+                    // Bullet's normal points from body 1 towards body 0.
+                    const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+                    enteredPoints.push_back(
+                        {FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                         record.flipped ? -normal : normal, p.getDistance()});
+                }
+            }
+            entered.push_back({records[begin].a, records[begin].b, first, enteredPoints.size()});
+        }
         begin = end;
     }
     touching.swap(nowTouching);
@@ -686,7 +708,7 @@ void PhysicsWorld::Deliver(World& world, const EnteredPair& pair) {
     pointsA.clear();
     pointsB.clear();
     for (size_t i = pair.begin; i < pair.end; ++i) {
-        ContactPoint point = records[i].point;
+        ContactPoint point = enteredPoints[i];
         pointsA.push_back(point);
         point.normal = -point.normal;
         pointsB.push_back(point);

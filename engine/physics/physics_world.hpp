@@ -146,6 +146,7 @@ class PhysicsWorld final : public WorldSystem {
     std::vector<PairKey> touching;  // sorted; the pairs that touched at the last step
     std::vector<PairKey> nowTouching;
     std::vector<EnteredPair> entered;
+    std::vector<ContactPoint> enteredPoints;
     std::vector<ContactPoint> pointsA;
     std::vector<ContactPoint> pointsB;
     std::vector<Component*> recipients;

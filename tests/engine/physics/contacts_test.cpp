@@ -60,6 +60,38 @@ TEST_F(PhysicsContactTest, ContactsReachTheCollidersObjectAndItsBodysObject) {
     EXPECT_EQ(shellSeen.contacts.size(), 1u);
 }
 
+// Two boxes under one body land on the floor side by side: each part hears of its own touch, with
+// its own points, and the body's object hears of both.
+TEST_F(PhysicsContactTest, EachPartOfACompoundBodyTouchesWithItsOwnPoints) {
+    SceneObject& floor = Floor();
+    SceneObject& raft = World().CreateObject("raft");
+    raft.GetTransform().SetPosition({0, 1, 0});
+    raft.AddComponent<RigidBody>();
+    auto& raftSeen = raft.AddComponent<ContactRecorder>();
+    const float partX[] = {-2, 1};
+    std::vector<ContactRecorder*> partsSeen;
+    for (const float x : partX) {
+        SceneObject& part = World().CreateObject("part", &raft.GetTransform());
+        part.GetTransform().SetPosition({x, 1, 0});
+        part.AddComponent<BoxCollider>();
+        partsSeen.push_back(&part.AddComponent<ContactRecorder>());
+    }
+
+    Steps(90);
+    EXPECT_EQ(raftSeen.contacts.size(), 2u);
+    for (size_t i = 0; i < partsSeen.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(partsSeen[i]->contacts.size(), 1u);
+        const ContactRecorder::Seen& seen = partsSeen[i]->contacts.front();
+        EXPECT_EQ(seen.other, &Shape(floor));
+        ASSERT_FALSE(seen.points.empty());
+        for (const engine::ContactPoint& p : seen.points) {
+            EXPECT_NEAR(p.point.x, partX[i], 0.51f) << "under its own box";
+            EXPECT_GT(p.normal.y, 0.99f) << "pointing from the floor towards the part";
+        }
+    }
+}
+
 TEST_F(PhysicsContactTest, TriggerIsEnteredOnceAndPushesNothing) {
     SceneObject& floor = Floor();
     // From just above the floor up to y = 3.1.
