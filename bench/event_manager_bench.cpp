@@ -1,6 +1,7 @@
 // Raising an event on the bus against its peers: the same number of direct std::function calls and a
 // signals2 signal with as many slots. The ratios to both peers, measured in this run, follow the table,
-// and every row counts the heap allocations made per raise.
+// and every row counts the heap allocations made per raise. The rows with 30 other classes subscribed
+// raise one listener's event as its own class and through a GameEvent reference, as the UI does.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/event_manager/event_manager.hpp"
@@ -99,6 +101,37 @@ void BM_Raise(benchmark::State& state) {
     bus.RemoveListener(TickDelegate<OtherEvent<2>>(other));
 }
 
+// Thirty other classes subscribed, one listener each, before the raised class, which has one listener.
+template <bool ThroughBase>
+void BM_RaiseAmong30Classes(benchmark::State& state) {
+    EM::EventManager& bus = EM::EventManager::Instance();
+    Counter other;
+    const auto each = [&]<int... I>(std::integer_sequence<int, I...>, auto change) {
+        (change(TickDelegate<OtherEvent<I>>(other)), ...);
+    };
+    constexpr auto classes = std::make_integer_sequence<int, 30>();
+    each(classes, [&](auto del) { bus.AddListener(del); });
+    Counter counter;
+    using Raised = TickEvent<ThroughBase ? -2 : -1>;
+    bus.AddListener(TickDelegate<Raised>(counter));
+
+    const Raised event;
+    const EM::GameEvent& asBase = event;
+    const long before = bench_support::allocationCount;
+    for (auto _ : state) {
+        if constexpr (ThroughBase) {
+            EM::EventManager::Instance().Raise(asBase);
+        } else {
+            EM::EventManager::Instance().Raise(event);
+        }
+    }
+    ReportAllocations(state, before);
+    if (counter.count == 0) state.SkipWithError("the listener was never called");
+
+    bus.RemoveListener(TickDelegate<Raised>(counter));
+    each(classes, [&](auto del) { bus.RemoveListener(del); });
+}
+
 BENCHMARK(BM_DirectStdFunction<1>);
 BENCHMARK(BM_DirectStdFunction<3>);
 BENCHMARK(BM_DirectStdFunction<10>);
@@ -108,6 +141,8 @@ BENCHMARK(BM_Signals2<10>);
 BENCHMARK(BM_Raise<1>);
 BENCHMARK(BM_Raise<3>);
 BENCHMARK(BM_Raise<10>);
+BENCHMARK(BM_RaiseAmong30Classes<false>);
+BENCHMARK(BM_RaiseAmong30Classes<true>);
 
 }  // namespace
 
@@ -116,6 +151,8 @@ int main(int argc, char** argv) {
                                         {{"BM_Raise<1>", "BM_DirectStdFunction<1>"},
                                          {"BM_Raise<3>", "BM_DirectStdFunction<3>"},
                                          {"BM_Raise<10>", "BM_DirectStdFunction<10>"},
+                                         {"BM_RaiseAmong30Classes<false>", "BM_DirectStdFunction<1>"},
+                                         {"BM_RaiseAmong30Classes<true>", "BM_DirectStdFunction<1>"},
                                          {"BM_Raise<1>", "BM_Signals2<1>"},
                                          {"BM_Raise<3>", "BM_Signals2<3>"},
                                          {"BM_Raise<10>", "BM_Signals2<10>"}});

@@ -4,7 +4,9 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <new>
 #include <span>
 #include <typeinfo>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/event_manager/game_event.hpp"
+#include "engine/scene/ref.hpp"
 
 namespace Tallfern::Core::Runtime::EventManager {
 
@@ -31,39 +34,66 @@ struct MethodOwnerOf<Member Owner::*> {
 template <auto Method>
 using MethodOwner = typename MethodOwnerOf<decltype(Method)>::Type;
 
+// What every listener holds, whatever its event class: the receiver, the call that takes the event
+// back to the listener's class and, for a scene object or component in a world, a handle to it.
+struct BoundListener {
+    using Thunk = void (*)(const BoundListener&, const GameEvent&);
+
+    void* receiver;
+    Thunk thunk;
+    engine::Ref<engine::Object> watched;
+
+    // False once a watched receiver is destroyed: its listener is skipped and dropped on the next
+    // change to its class's list.
+    bool Alive() const { return watched.GetHandle() == engine::Handle{} || static_cast<bool>(watched); }
+
+    friend bool operator==(const BoundListener&, const BoundListener&) = default;
+};
+
 }  // namespace detail
 
 // A listener: one method of one receiver, taking events of class T. Its identity is the pair (receiver,
 // method), so delegates made separately for the same pair are equal; subscribers rely on this when they
-// unsubscribe with a newly made delegate. EventDelegate<> (T = GameEvent) is the bus's own wrapper type.
+// unsubscribe with a newly made delegate. A receiver that is a scene object or component is called only
+// while it is alive, and one made at the address of a destroyed one is another receiver.
+// EventDelegate<> (T = GameEvent) is the bus's own wrapper type.
 template <std::derived_from<GameEvent> T = GameEvent>
 class EventDelegate {
   public:
     template <auto Method>
-    static EventDelegate Bind(detail::MethodOwner<Method>* receiver) noexcept {
-        static_assert(std::invocable<decltype(Method), detail::MethodOwner<Method>*, const T&>,
+    static EventDelegate Bind(detail::MethodOwner<Method>* receiver) {
+        using Owner = detail::MethodOwner<Method>;
+        static_assert(std::invocable<decltype(Method), Owner*, const T&>,
                       "the method must take an event of class T");
-        return EventDelegate(receiver, &Call<Method>);
+        if constexpr (std::derived_from<Owner, engine::Object>) {
+            engine::Ref<engine::Object> watched(static_cast<engine::Object*>(receiver));
+            if (watched.GetHandle() != engine::Handle{})
+                return EventDelegate({receiver, &CallWhileAlive<Method>, watched});
+        }
+        return EventDelegate({receiver, &Call<Method>, {}});
     }
 
-    void operator()(const T& e) const { thunk(receiver, e); }
+    void operator()(const T& e) const { bound.thunk(bound, e); }
 
     friend bool operator==(const EventDelegate&, const EventDelegate&) = default;
 
   private:
-    // Takes the event as GameEvent so that erasing T keeps the call and the identity unchanged; one
-    // thunk per (T, method) is what tells methods apart.
-    using Thunk = void (*)(void*, const GameEvent&);
+    explicit EventDelegate(detail::BoundListener bound) : bound(std::move(bound)) {}
 
-    EventDelegate(void* receiver, Thunk thunk) noexcept : receiver(receiver), thunk(thunk) {}
-
+    // Both read everything they need before the call: a lone listener is called in place, and the
+    // call may unsubscribe it, freeing the list it sits in.
     template <auto Method>
-    static void Call(void* receiver, const GameEvent& e) {
-        std::invoke(Method, static_cast<detail::MethodOwner<Method>*>(receiver), static_cast<const T&>(e));
+    static void Call(const detail::BoundListener& self, const GameEvent& e) {
+        std::invoke(Method, static_cast<detail::MethodOwner<Method>*>(self.receiver),
+                    static_cast<const T&>(e));
+    }
+    template <auto Method>
+    static void CallWhileAlive(const detail::BoundListener& self, const GameEvent& e) {
+        if (self.watched) Call<Method>(self, e);
     }
 
-    void* receiver;
-    Thunk thunk;
+    // One thunk per (T, method) is what tells methods apart.
+    detail::BoundListener bound;
 
     friend class EventManager;
     friend struct std::hash<EventDelegate>;
@@ -76,9 +106,9 @@ struct std::hash<Tallfern::Core::Runtime::EventManager::EventDelegate<T>> {
     std::size_t operator()(
         const Tallfern::Core::Runtime::EventManager::EventDelegate<T>& del) const noexcept {
         const std::hash<std::uintptr_t> hash;
-        const std::size_t seed = hash(reinterpret_cast<std::uintptr_t>(del.receiver));
-        return seed ^ (hash(reinterpret_cast<std::uintptr_t>(del.thunk)) + 0x9e3779b97f4a7c15 + (seed << 6) +
-                       (seed >> 2));
+        const std::size_t seed = hash(reinterpret_cast<std::uintptr_t>(del.bound.receiver));
+        return seed ^ (hash(reinterpret_cast<std::uintptr_t>(del.bound.thunk)) + 0x9e3779b97f4a7c15 +
+                       (seed << 6) + (seed >> 2));
     }
 };
 
@@ -99,34 +129,40 @@ class EventManager {
     // Subscribing a listener that is already subscribed changes nothing.
     template <std::derived_from<GameEvent> T>
     void AddListener(EventDelegate<T> del) {
-        Add(typeid(T), EventDelegate<>(del.receiver, del.thunk));
+        Add(typeid(T), EventDelegate<>(std::move(del.bound)));
     }
 
     // Unsubscribing a listener that is not subscribed changes nothing.
     template <std::derived_from<GameEvent> T>
     void RemoveListener(EventDelegate<T> del) {
-        Remove(typeid(T), EventDelegate<>(del.receiver, del.thunk));
+        Remove(typeid(T), EventDelegate<>(std::move(del.bound)));
     }
 
     // Delivers `e` to the listeners of its exact run-time class. Raised through its own static class,
-    // the event finds its list through a slot kept per class; any other raise searches by class.
+    // the event finds its list through a pointer kept per class; any other raise looks its class up.
     // A listener's exception propagates to the caller; the listeners after it are not called.
     template <std::derived_from<GameEvent> E>
     void Raise(const E& e) {
-        if (typeid(e) != typeid(E)) {
-            RaiseDynamic(e);
-            return;
+        const std::type_info& type = typeid(e);
+        const Entry* entry;
+        if (&type == &typeid(E)) [[likely]] {
+            static const Entry* cached = nullptr;  // entries stay where they are for good
+            if (cached == nullptr) cached = Find(type);
+            entry = cached;
+        } else {
+            entry = Find(type);
         }
-        static int slot = -1;
-        if (slot < 0 && (slot = SlotOf(typeid(E))) < 0) return;
-        Deliver(delegates[static_cast<std::size_t>(slot)], e);
+        if (entry != nullptr) Deliver(*entry, e);
     }
 
-    // Whether class T has listeners, i.e. an entry in the bus; for diagnostics.
+    // Whether class T has live listeners; for diagnostics.
     template <std::derived_from<GameEvent> T>
-    bool HasEntry() const {
-        const int slot = SlotOf(typeid(T));
-        return slot >= 0 && !delegates[static_cast<std::size_t>(slot)].list.Items().empty();
+    bool HasEntry() {
+        const Entry* entry = Find(typeid(T));
+        if (entry == nullptr) return false;
+        const std::span<const EventDelegate<>> items = entry->list.Items();
+        return std::any_of(items.begin(), items.end(),
+                           [](const EventDelegate<>& w) { return w.bound.Alive(); });
     }
 
   private:
@@ -136,8 +172,8 @@ class EventManager {
     class InvocationList {
       public:
         InvocationList() = default;
-        // The list holding `first` followed by `second`.
-        InvocationList(std::span<const EventDelegate<>> first, std::span<const EventDelegate<>> second);
+        // The given wrappers, in order, leaving out those whose receiver is gone.
+        explicit InvocationList(std::span<const std::span<const EventDelegate<>>> parts);
         InvocationList(const InvocationList& other) noexcept : block(other.block) {
             if (block != nullptr) ++block->refCount;
         }
@@ -147,7 +183,9 @@ class EventManager {
             return *this;
         }
         ~InvocationList() {
-            if (block != nullptr && --block->refCount == 0) ::operator delete(block);
+            if (block == nullptr || --block->refCount != 0) return;
+            std::destroy_n(Items().data(), block->size);
+            ::operator delete(block);
         }
 
         std::span<const EventDelegate<>> Items() const noexcept {
@@ -171,37 +209,59 @@ class EventManager {
         InvocationList list;
     };
 
-    EventManager() = default;
+    // A type_info address the bus has met, and the entry of its class (nullptr: the class has none).
+    struct Known {
+        const std::type_info* type = nullptr;
+        Entry* entry = nullptr;
+    };
+
+    EventManager();
 
     void Add(const std::type_info& type, EventDelegate<> del);
     void Remove(const std::type_info& type, EventDelegate<> del);
-
-    void RaiseDynamic(const GameEvent& e) {
-        const int slot = SlotOf(typeid(e));
-        if (slot >= 0) Deliver(delegates[static_cast<std::size_t>(slot)], e);
-    }
+    // Drops the listeners of destroyed receivers from the lookup; the list rebuilt next leaves them out.
+    void ForgetDead(std::span<const EventDelegate<>> items);
 
     static void Deliver(const Entry& entry, const GameEvent& e) {
         const std::span<const EventDelegate<>> items = entry.list.Items();
         if (items.size() == 1) {
-            // A lone listener is copied out before the call, so the list needs no hold.
-            const EventDelegate<> only = items.front();
-            only(e);
+            items.front()(e);  // needs no hold: see the thunks
             return;
         }
         const InvocationList list = entry.list;  // held for the whole raise
         for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
     }
 
-    // The slot of a class, or -1. A class keeps its slot for good (an emptied list counts as no
-    // entry), so a slot found once stays valid. The address settles nearly every lookup; equality
-    // covers a class whose type_info is duplicated across shared objects.
-    int SlotOf(const std::type_info& type) const;
+    // The entry of a class, or nullptr. An open-addressed table keyed by type_info address settles
+    // nearly every lookup; the first lookup of an address compares class names, which covers a class
+    // whose type_info is duplicated across shared objects, and the table remembers the answer.
+    [[gnu::always_inline]] Entry* Find(const std::type_info& type) {
+        for (std::size_t i = KnownIndex(type);; i = (i + 1) & knownMask) {
+            const Known& k = known[i];
+            if (k.type == &type) [[likely]]
+                return k.entry;
+            if (k.type == nullptr) return Learn(type);
+        }
+    }
+    std::size_t KnownIndex(const std::type_info& type) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&type) * 0x9e3779b97f4a7c15u) >>
+                                        knownShift);
+    }
+    Entry* Learn(const std::type_info& type);
+    void Remember(const std::type_info& type, Entry* entry);
+    // Starts the table afresh, at least `size` long, with every class's own type_info address; forgets
+    // the classes without entry.
+    void Relearn(std::size_t size);
 
     static inline EventManager* instance = nullptr;
-    // A flat list: a game has a handful of event classes, and a scan beats hashing at that size.
-    std::vector<Entry> delegates;
+    // A class keeps its entry for good (an emptied list counts as no entry), and a deque never moves
+    // its elements, so an entry found once stays valid.
+    std::deque<Entry> delegates;
     std::unordered_map<EventDelegate<>, EventDelegate<>> delegateLookup;
+    std::vector<Known> known;  // a power of two in size, at most half full
+    std::size_t knownCount = 0;
+    std::size_t knownMask = 0;
+    unsigned knownShift = 0;
 };
 
 }  // namespace Tallfern::Core::Runtime::EventManager

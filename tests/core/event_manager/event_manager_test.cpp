@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_object.hpp"
+#include "support/engine_fixture.hpp"
+
 namespace {
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
@@ -29,6 +32,7 @@ struct AddDuringRaiseEvent : GameEvent {};
 struct BaseEvent : GameEvent {};
 struct DerivedEvent : BaseEvent {};
 struct ThrowEvent : GameEvent {};
+struct ComponentReceiverEvent : GameEvent {};
 
 // Writes its name to a shared log when called, then runs an optional action.
 class Listener {
@@ -233,6 +237,58 @@ TEST(EventManagerTest, AThrowingListenerStopsTheRaiseAndLeavesTheBusUsable) {
     Bus().RemoveListener(p.Delegate<ThrowEvent>());
     Bus().RemoveListener(r.Delegate<ThrowEvent>());
     EXPECT_FALSE(Bus().HasEntry<ThrowEvent>());
+}
+
+// A component on the bus. Its handler reads the component, so calling a freed one trips the sanitizer.
+class BusListener : public engine::Component {
+  public:
+    void On(const ComponentReceiverEvent&) { log->push_back(Owner().Name()); }
+    EventDelegate<ComponentReceiverEvent> Delegate() {
+        return EventDelegate<ComponentReceiverEvent>::Bind<&BusListener::On>(this);
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+using EventManagerReceiverTest = testing_support::EngineFixture;
+
+TEST_F(EventManagerReceiverTest, AReceiverDestroyedWhileSubscribedIsNoLongerCalled) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&, BusListener&)> destroy;
+    };
+    const Case cases[] = {
+        {"component destroyed now", [](engine::World& w, BusListener& c) { w.DestroyNow(c); }},
+        {"its object destroyed now", [](engine::World& w, BusListener& c) { w.DestroyNow(c.Owner()); }},
+        {"its object destroyed at the end of the frame",
+         [](engine::World& w, BusListener& c) { w.Destroy(c.Owner()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        const auto listener = [&](const char* name) -> BusListener& {
+            auto& component = World().CreateObject(name).AddComponent<BusListener>();
+            component.log = &log;
+            Bus().AddListener(component.Delegate());
+            return component;
+        };
+        BusListener& gone = listener("gone");
+        BusListener& kept = listener("kept");
+        c.destroy(World(), gone);
+        RunFrames(1);  // the destroyed component is freed by now
+
+        Bus().Raise(ComponentReceiverEvent{});
+        EXPECT_THAT(log, ElementsAre("kept"));
+
+        // Another component, possibly at the freed one's address, is a listener of its own.
+        log.clear();
+        BusListener& replacement = listener("replacement");
+        Bus().Raise(ComponentReceiverEvent{});
+        EXPECT_THAT(log, ElementsAre("kept", "replacement"));
+
+        Bus().RemoveListener(kept.Delegate());
+        Bus().RemoveListener(replacement.Delegate());
+        EXPECT_FALSE(Bus().HasEntry<ComponentReceiverEvent>());
+    }
 }
 
 }  // namespace
