@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/utils/guarded_call.hpp"
+
 namespace Tallfern::Core::Runtime::Process {
+
+using Utils::GuardedCall;
 
 // Sized once for the usual load; the lists are emptied and reused from pass to pass.
 ProcessManager::ProcessManager() {
@@ -14,14 +18,15 @@ ProcessManager::ProcessManager() {
 void ProcessManager::LaunchProcess(std::shared_ptr<Process> process) {
     Process& launched = *process;
     processes.push_back(std::move(process));
-    launched.Start();
+    GuardedCall(launched, "process begin", [&launched] { launched.Start(); });
 }
 
 void ProcessManager::UpdateProcesses(float dt) {
     for (size_t i = 0; i < processes.size(); ++i) {
         // Launches during the step only append, so the entry stays where it is.
-        processes[i]->Update(dt);
-        const ProcessState state = processes[i]->State();
+        Process& process = *processes[i];
+        GuardedCall(process, "process update", [&process, dt] { process.Update(dt); });
+        const ProcessState state = process.State();
         if (state == ProcessState::CANCELLED) {
             CancelProcess(processes[i]);
         } else if (state == ProcessState::TERMINATED) {
@@ -35,7 +40,8 @@ void ProcessManager::PauseProcesses(bool isPause) {
     for (size_t i = 0; i < processes.size(); ++i) {
         Process& process = *processes[i];
         const ProcessState state = process.State();
-        if (state != ProcessState::TERMINATED && state != ProcessState::CANCELLED) process.Pause(isPause);
+        if (state != ProcessState::TERMINATED && state != ProcessState::CANCELLED)
+            GuardedCall(process, "process pause", [&process, isPause] { process.Pause(isPause); });
     }
 }
 
@@ -44,11 +50,12 @@ void ProcessManager::CancelProcess(const std::shared_ptr<Process>& process) {
 }
 
 void ProcessManager::TerminateProcess(std::shared_ptr<Process> process) {
-    process->OnTerminate();
-    process->InvokeTerminateCallback();
+    Process& p = *process;
+    GuardedCall(p, "process termination", [&p] { p.OnTerminate(); });
+    GuardedCall(p, "process terminate callback", [&p] { p.InvokeTerminateCallback(); });
     // Either call may have revived it; its follow-ups start all the same.
-    if (process->State() == ProcessState::TERMINATED) toRemove.push_back(process);
-    for (const std::shared_ptr<Process>& next : process->Attached()) toStart.push_back(next);
+    if (p.State() == ProcessState::TERMINATED) toRemove.push_back(process);
+    for (const std::shared_ptr<Process>& next : p.Attached()) toStart.push_back(next);
 }
 
 void ProcessManager::UpdateProcessList() {

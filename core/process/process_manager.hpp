@@ -9,7 +9,8 @@ namespace Tallfern::Core::Runtime::Process {
 
 // A cooperative scheduler: steps its processes in launch order, removes those that finished or
 // were cancelled at the end of the pass and then launches the follow-ups of those that finished.
-// The manager shares ownership of every process it runs.
+// The manager shares ownership of every process it runs. Each call into a process is guarded: one
+// that throws is logged as an error naming it, and the pass goes on.
 class ProcessManager {
   public:
     ProcessManager();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/guarded_call.hpp"
 #include "engine/time/time.hpp"
 
 namespace Tallfern::Core::Runtime::TickManager {
@@ -44,14 +45,16 @@ void TickManager::OnFrame() {
     const float dt = engine::Time::DeltaTime();
     // Members added to a group not yet passed are called this frame, and a removal shifts the later
     // members of its list by one place: after a change the walk goes on from the same index in the
-    // list as it now is. Between changes it keeps the list's storage and count at hand.
+    // list as it now is. Between changes it keeps the list's storage and count at hand. A member that
+    // throws is logged in its own name and the others still run.
     for (size_t i = 0; i < keyList.size(); ++i) {
         const std::vector<ITickable*>& list = tickableDict.find(keyList[i])->second;
         ITickable* const* members = list.data();
         size_t count = list.size();
         uint64_t seen = changes;
         for (size_t j = 0; j < count; ++j) {
-            members[j]->OnTickableUpdated(dt);
+            ITickable& member = *members[j];
+            Utils::GuardedCall(member, "tickable update", [&member, dt] { member.OnTickableUpdated(dt); });
             if (changes != seen) [[unlikely]] {
                 members = list.data();
                 count = list.size();

@@ -12,6 +12,7 @@ namespace Tallfern::Core::Runtime::TickManager {
 // One per-frame call for many objects: every registered tickable is called with the frame's game
 // time, group by group in the order the groups were first created, members in the order they were
 // added. Runs ahead of ordinary components, so those enabled with the scene find it registered.
+// A tickable that throws is logged as an error naming it; the others are still called.
 class TickManager : public Singleton::Singleton<TickManager> {
   public:
     static constexpr Runtime::Singleton::SingletonAttribute singletonAttribute{"UpdateManager", true};

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/process/process_rythmer.hpp"
+#include "engine/log/log.hpp"
 #include "support/engine_fixture.hpp"
 
 using Tallfern::Core::Runtime::Process::Process;
@@ -74,6 +76,14 @@ class ProcessManagerTest : public ::testing::Test {
         return out;
     }
 
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const engine::LogLine& line : log.Lines())
+            if (line.level == engine::LogLevel::Error) out.push_back(line.message);
+        return out;
+    }
+
+    engine::LogCapture log;
     std::vector<std::string> journal;
     ProcessManager manager;
 };
@@ -187,6 +197,71 @@ TEST_F(ProcessManagerTest, ManagerKeepsAProcessAliveUntilItIsRemoved) {
     EXPECT_FALSE(watch.expired());
     Pass();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ProcessManagerTest, AThrowingStepIsLoggedInTheProcessesNameAndThePassGoesOn) {
+    struct Case {
+        const char* step;  // where "failing" throws, after it has set itself TERMINATED
+    };
+    for (const Case c :
+         {Case{"process update"}, Case{"process termination"}, Case{"process terminate callback"}}) {
+        SCOPED_TRACE(c.step);
+        const std::string step = c.step;
+        const auto throwIn = [step](const char* here) {
+            if (step == here) throw std::runtime_error("broke");
+        };
+        ProcessManager fresh;
+        auto failing = std::make_shared<Scripted>("failing", journal);
+        auto after = std::make_shared<Scripted>("after", journal);
+        auto next = Make("next");
+        failing->Attach(next);
+        failing->onUpdate = [throwIn](Scripted& self) {
+            self.SetState(ProcessState::TERMINATED);
+            throwIn("process update");
+        };
+        failing->onTerminate = [throwIn](Scripted&) { throwIn("process termination"); };
+        failing->SetTerminateCallback([this, throwIn] {
+            journal.push_back("failing:callback");
+            throwIn("process terminate callback");
+        });
+        fresh.LaunchProcess(failing);
+        fresh.LaunchProcess(after);
+        journal.clear();
+        log.Clear();
+
+        fresh.UpdateProcesses(0.1f);
+        EXPECT_THAT(journal, ElementsAre("failing:update", "failing:terminate", "failing:callback",
+                                         "after:update", "next:begin"));
+        EXPECT_THAT(fresh.Processes(), ElementsAre(after, next));
+        EXPECT_THAT(Errors(),
+                    ElementsAre("Exception in " + step + " of ((anonymous namespace)::Scripted): broke"));
+    }
+}
+
+class Unruly : public Scripted {
+  public:
+    using Scripted::Scripted;
+    void OnBegin() override {
+        Scripted::OnBegin();
+        throw std::runtime_error("no start");
+    }
+    void Pause(bool isPause) override {
+        Scripted::Pause(isPause);
+        throw std::logic_error("no pause");
+    }
+};
+
+TEST_F(ProcessManagerTest, AThrowingBeginOrPauseIsLoggedAndTheOthersStillRun) {
+    Launch("first");
+    auto lead = std::make_shared<Unruly>("lead", journal);
+    manager.LaunchProcess(lead);
+    EXPECT_EQ(lead->State(), ProcessState::STARTED);
+    manager.PauseProcesses(true);
+    Launch("last");
+    EXPECT_THAT(journal, ElementsAre("first:begin", "lead:begin", "first:pause", "lead:pause", "last:begin"));
+    EXPECT_THAT(Errors(),
+                ElementsAre("Exception in process begin of ((anonymous namespace)::Unruly): no start",
+                            "Exception in process pause of ((anonymous namespace)::Unruly): no pause"));
 }
 
 using ProcessRythmerTest = testing_support::EngineFixture;

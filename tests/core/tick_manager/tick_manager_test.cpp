@@ -244,4 +244,32 @@ TEST_F(TickManagerTest, BehaviourEnabledWithoutAManagerStaysOutAndSaysWhy) {
     EXPECT_THAT(Frame(), ElementsAre("early"));
 }
 
+class FailingWalker : public Walker {
+  public:
+    using Walker::Walker;
+    void OnTickableUpdated(float dt) override {
+        Walker::OnTickableUpdated(dt);
+        throw std::runtime_error("walker broke");
+    }
+};
+
+TEST_F(TickManagerTest, AThrowingMemberIsLoggedInItsOwnNameAndTheOthersStillRun) {
+    Probe first("first", 1), failing("failing", 1), last("last", 2);
+    failing.onUpdate = [] { throw std::runtime_error("probe broke"); };
+    for (Probe* p : {&first, &failing, &last}) Manager().AddTickable(*p);
+    Spawn<FailingWalker>("broken walker");
+    Spawn<Walker>("walker");
+
+    EXPECT_THAT(Frame(), ElementsAre("first", "failing", "last", "broken walker", "walker"));
+    std::vector<std::string> errors;
+    for (const engine::LogLine& line : log.Lines())
+        if (line.level == LogLevel::Error) errors.push_back(line.message);
+    EXPECT_THAT(errors,
+                ElementsAre("Exception in tickable update of ((anonymous namespace)::Probe): probe broke",
+                            "Exception in tickable update of 'broken walker' "
+                            "((anonymous namespace)::FailingWalker): walker broke"));
+    EXPECT_THAT(Frame(), ElementsAre("first", "failing", "last", "broken walker", "walker"))
+        << "and next frame too";
+}
+
 }  // namespace
