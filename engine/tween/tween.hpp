@@ -18,6 +18,8 @@ enum class Ease { Linear, OutQuad, InOutQuad };
 class Tween {
   public:
     Tween() = default;
+    // A callback into a component other than the target is made with BindMethod, which skips a
+    // destroyed one.
     Tween& OnComplete(std::function<void()> callback);
     Tween& SetEase(Ease ease);
     bool IsActive() const;

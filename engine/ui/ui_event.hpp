@@ -8,7 +8,8 @@ namespace engine {
 class Component;
 
 // A list of handlers bound to a UI notification (a button press, an element's animation start ...),
-// as a scene builder or a component wires them up.
+// as a scene builder or a component wires them up. A handler that calls into a component is made
+// with BindMethod, so that a copy made by instantiate calls the copy's component.
 class UiEvent {
   public:
     using Listener = std::function<void()>;
