@@ -1,7 +1,6 @@
 #include "core/event_manager/event_manager.hpp"
 
 #include <algorithm>
-#include <bit>
 
 namespace Tallfern::Core::Runtime::EventManager {
 
@@ -17,6 +16,11 @@ EventManager::InvocationList::InvocationList(std::span<const std::span<const Eve
     for (const auto part : parts)
         for (const EventDelegate<>& w : part)
             if (w.bound.Alive()) new (items++) EventDelegate<>(w);
+}
+
+void EventManager::DeliverToAll(const Entry& entry, const GameEvent& e) {
+    const InvocationList list = entry.list;  // held for the whole raise
+    for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
 }
 
 EventManager::EventManager() {
@@ -44,7 +48,6 @@ void EventManager::Relearn(std::size_t size) {
     known.assign(size, {});
     knownCount = 0;
     knownMask = size - 1;
-    knownShift = static_cast<unsigned>(64 - std::countr_zero(size));
     for (Entry& entry : delegates) Remember(*entry.type, &entry);
 }
 

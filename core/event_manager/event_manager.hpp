@@ -222,15 +222,15 @@ class EventManager {
     // Drops the listeners of destroyed receivers from the lookup; the list rebuilt next leaves them out.
     void ForgetDead(std::span<const EventDelegate<>> items);
 
-    static void Deliver(const Entry& entry, const GameEvent& e) {
+    [[gnu::always_inline]] static void Deliver(const Entry& entry, const GameEvent& e) {
         const std::span<const EventDelegate<>> items = entry.list.Items();
-        if (items.size() == 1) {
+        if (items.size() == 1) [[likely]] {
             items.front()(e);  // needs no hold: see the thunks
             return;
         }
-        const InvocationList list = entry.list;  // held for the whole raise
-        for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
+        DeliverToAll(entry, e);
     }
+    static void DeliverToAll(const Entry& entry, const GameEvent& e);
 
     // The entry of a class, or nullptr. An open-addressed table keyed by type_info address settles
     // nearly every lookup; the first lookup of an address compares class names, which covers a class
@@ -243,9 +243,10 @@ class EventManager {
             if (k.type == nullptr) return Learn(type);
         }
     }
+    // type_info objects sit side by side in read-only data, so their addresses over the alignment
+    // spread well on their own.
     std::size_t KnownIndex(const std::type_info& type) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&type) * 0x9e3779b97f4a7c15u) >>
-                                        knownShift);
+        return (reinterpret_cast<std::uintptr_t>(&type) / alignof(std::type_info)) & knownMask;
     }
     Entry* Learn(const std::type_info& type);
     void Remember(const std::type_info& type, Entry* entry);
@@ -261,7 +262,6 @@ class EventManager {
     std::vector<Known> known;  // a power of two in size, at most half full
     std::size_t knownCount = 0;
     std::size_t knownMask = 0;
-    unsigned knownShift = 0;
 };
 
 }  // namespace Tallfern::Core::Runtime::EventManager

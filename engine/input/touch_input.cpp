@@ -43,7 +43,7 @@ void TouchInput::AddListener(TouchListener& listener, bool allFingers) {
             return;
         }
     }
-    listeners.push_back({&listener, allFingers});
+    listeners.push_back({&listener, Ref<Component>(dynamic_cast<Component*>(&listener)), allFingers});
 }
 
 void TouchInput::RemoveListener(TouchListener& listener) {
@@ -199,8 +199,8 @@ void TouchInput::Dispatch(World& world, Handler handler, const char* step, const
         if (!entry.listener || !(entry.allFingers || finger.toGameplay)) continue;
         TouchListener* listener = entry.listener;
         auto call = [&] { (listener->*handler)(finger.finger); };
-        if (auto* component = dynamic_cast<Component*>(listener)) {
-            world.Guard(*component, step, call);
+        if (entry.component.GetHandle() != Handle{}) {
+            if (Component* component = entry.component.Get()) world.Guard(*component, step, call);
             continue;
         }
         try {

@@ -41,7 +41,8 @@ class TouchInput final : public WorldSystem, public SdlEventSink {
     // Whether a screen point lies over a UI element; set by the UI.
     std::function<bool(Vector2 screenPoint)> isOverUi;
 
-    // A listener must be removed before it dies. Adding one already added only updates allFingers.
+    // A listener that is not a component must be removed before it dies; a component is skipped once
+    // destroyed. Adding one already added only updates allFingers.
     void AddListener(TouchListener& listener, bool allFingers = false);
     // Safe from inside a listener's call: a removed listener hears nothing more.
     void RemoveListener(TouchListener& listener);
@@ -73,6 +74,7 @@ class TouchInput final : public WorldSystem, public SdlEventSink {
     };
     struct Entry {
         TouchListener* listener;
+        Ref<Component> component;  // empty when the listener is not one
         bool allFingers;
     };
     using Handler = void (TouchListener::*)(const Finger&);

@@ -271,4 +271,18 @@ TEST_F(TouchInputTest, ListenerThatThrowsIsReportedAndOthersStillHear) {
     EXPECT_THAT(gameplay.heard, testing::ElementsAre(Heard{'d', 0, {1, 1}, 1}, Heard{'u', 0, {1, 1}, 1}));
 }
 
+class RecordingComponent : public engine::Component, public Recorder {};
+
+TEST_F(TouchInputTest, AComponentListenerDestroyedWithoutLeavingHearsNothingMore) {
+    auto& gone = World().CreateObject("gone").AddComponent<RecordingComponent>();
+    input.AddListener(gone);
+    World().DestroyNow(gone.Owner());
+    RunFrames(1);  // the component is freed by now
+
+    input.Inject(TouchPhase::Down, 0, {1, 1});
+    RunFrames(1);
+    EXPECT_THAT(gameplay.heard, testing::ElementsAre(Heard{'d', 0, {1, 1}, 2}, Heard{'u', 0, {1, 1}, 2}));
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
 }  // namespace
