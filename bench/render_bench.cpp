@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "engine/render/render_frame.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
+#include "engine/time/time.hpp"
 #include "support/ratio_report.hpp"
 
 extern char** environ;
@@ -152,6 +154,19 @@ void BM_ClearAndSwapPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwapPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
+GLuint Program(const char* vertex, const char* fragment) {
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] :
+         {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glLinkProgram(program);
+    return program;
+}
+
 // The second peer: the same meshes and transforms drawn straight through GL with a minimal lit
 // shader and no engine (no particles, no sorting, no material lists): what the driver alone costs.
 void BM_RawGlSameDrawsPeer(benchmark::State& state) {
@@ -164,16 +179,7 @@ void BM_RawGlSameDrawsPeer(benchmark::State& state) {
     const char* fs =
         "#version 330 core\nin vec3 wn; uniform vec3 c; out vec4 o;"
         "void main(){ o = vec4(c * (0.3 + max(dot(normalize(wn), vec3(0.4,0.8,-0.4)), 0.0)), 1); }";
-    auto compile = [](GLenum type, const char* src) {
-        const GLuint sh = glCreateShader(type);
-        glShaderSource(sh, 1, &src, nullptr);
-        glCompileShader(sh);
-        return sh;
-    };
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
-    glLinkProgram(program);
+    const GLuint program = Program(vs, fs);
     struct Draw {
         GLuint vao;
         GLsizei count;
@@ -234,6 +240,195 @@ void BM_RawGlSameDrawsPeer(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_RawGlSameDrawsPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// --- 500 projectiles: small spheres sharing one mesh and material, each trailing its own
+// particles, in the game's portrait window at 540 x 960.
+
+constexpr int kProjectiles = 500;
+constexpr int kSmallWidth = 540, kSmallHeight = 960;
+
+// Flies its object round a loop of its own, so every transform changes every frame.
+class Orbit : public engine::Component {
+  public:
+    float phase = 0, radius = 1, height = 0;
+    void OnFrame() override {
+        phase += engine::Time::DeltaTime() * 2;
+        GetTransform().SetPosition(
+            {std::cos(phase) * radius, height + std::sin(phase * 1.7f), std::sin(phase) * radius + 14});
+    }
+};
+
+void BuildProjectiles(engine::World& world) {
+    engine::Random::Seed(2);
+    engine::SceneObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.AddComponent<engine::Camera>();
+    cam.GetTransform().SetPosition({0, 2, -6});
+    engine::SceneObject& sun = world.CreateObject("sun");
+    sun.AddComponent<engine::Light>();
+    sun.GetTransform().SetEulerAngles({50, -30, 0});
+    const std::shared_ptr<engine::Mesh> mesh = engine::PrimitiveMesh::Sphere(0.12f, 8, 6);
+    const std::shared_ptr<engine::Material> material = engine::Material::Lit("bullet", {1, 0.8f, 0.3f, 1});
+    const std::shared_ptr<engine::Material> spark =
+        engine::Material::Unlit("spark", {1, 0.6f, 0.2f, 1}, engine::BlendMode::Additive);
+    for (int i = 0; i < kProjectiles; ++i) {
+        engine::SceneObject& o = world.CreateObject("projectile");
+        auto& orbit = o.AddComponent<Orbit>();
+        orbit.phase = engine::Random::Range(0.0f, 6.28f);
+        orbit.radius = engine::Random::Range(1.0f, 7.0f);
+        orbit.height = engine::Random::Range(-6.0f, 10.0f);
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        r.SetMaterial(material);
+        auto& trail = o.AddComponent<engine::ParticleEffect>();
+        trail.SetMaterial(spark);
+        trail.emissionRate = 30;
+        trail.lifetime = 0.3f;
+        trail.speed = 0.5f;
+        trail.startSize = 0.1f;
+        trail.endSize = 0.02f;
+        trail.maxParticles = 16;
+    }
+}
+
+engine::WindowSettings SmallWindow() {
+    engine::WindowSettings s;
+    s.width = kSmallWidth;
+    s.height = kSmallHeight;
+    s.vsync = false;
+    return s;
+}
+
+void BM_DrawProjectiles(benchmark::State& state) {
+    engine::World world;
+    BuildProjectiles(world);
+    engine::Application application(world, SmallWindow());
+    for (int i = 0; i < 60; ++i) application.Frame(kFrame);  // the trails fill up
+    for (auto _ : state) {
+        application.Frame(kFrame);
+        glFinish();
+    }
+    const auto& frame = application.Renderer().LastFrame();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = static_cast<double>(frame.meshes.size());
+    state.counters["particles"] = static_cast<double>(frame.vertices.size() / 4);
+    state.counters["draw_calls"] = application.Renderer().LastStats().drawCalls;
+}
+BENCHMARK(BM_DrawProjectiles)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The peer: the same frame through raw GL with the fewest draws: the world runs without the
+// engine's renderer, then one instanced draw takes every projectile's transform and one draw every
+// trail particle, each built from the world as it stands.
+void BM_RawGlProjectilesPeer(benchmark::State& state) {
+    engine::World world;
+    BuildProjectiles(world);
+    engine::Window window(SmallWindow());
+    const GLuint meshProgram = Program(
+        "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec3 n;"
+        "layout(location=2) in mat4 m; uniform mat4 vp; out vec3 wn;"
+        "void main(){ wn = mat3(m) * n; gl_Position = vp * m * vec4(p,1); }",
+        "#version 330 core\nin vec3 wn; out vec4 o;"
+        "void main(){ o = vec4(vec3(1,0.8,0.3) * (0.3 + max(dot(normalize(wn), vec3(0.4,0.8,-0.4)), 0.0)), "
+        "1); }");
+    const GLuint particleProgram = Program(
+        "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec4 c; uniform mat4 vp;"
+        "out vec4 vc; void main(){ vc = c; gl_Position = vp * vec4(p,1); }",
+        "#version 330 core\nin vec4 vc; out vec4 o; void main(){ o = vec4(vc.rgb * vc.a, 0); }");
+    const engine::Mesh& mesh = *world.FindFirst<engine::MeshRenderer>()->mesh;
+    GLuint vaos[2], buffers[5];
+    glGenVertexArrays(2, vaos);
+    glGenBuffers(5, buffers);
+    std::vector<float> data;
+    for (size_t v = 0; v < mesh.vertices.size(); ++v)
+        data.insert(data.end(), {mesh.vertices[v].x, mesh.vertices[v].y, mesh.vertices[v].z,
+                                 mesh.normals[v].x, mesh.normals[v].y, mesh.normals[v].z});
+    glBindVertexArray(vaos[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * 4),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<const void*>(c * 16));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    glBindVertexArray(vaos[1]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[3]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[4]);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 28, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(12));
+    const auto renderers = world.FindAll<engine::MeshRenderer>();
+    const auto effects = world.FindAll<engine::ParticleEffect>();
+    std::vector<glm::mat4> models;
+    std::vector<float> quads;
+    std::vector<uint32_t> quadIndices;
+    const engine::Camera& camera = *engine::Camera::Main(world);
+    const glm::mat4 vp = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    const engine::Vector3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    for (auto _ : state) {
+        world.Frame(kFrame);
+        models.clear();
+        for (const engine::MeshRenderer* r : renderers)
+            models.push_back(r->GetTransform().LocalToWorldMatrix());
+        quads.clear();
+        quadIndices.clear();
+        for (const engine::ParticleEffect* e : effects)
+            for (const engine::ParticleEffect::Particle& p : e->Particles()) {
+                const float h = e->SizeOf(p) * 0.5f;
+                const engine::Color c = e->ColorOf(p);
+                const auto first = static_cast<uint32_t>(quads.size() / 7);
+                for (const engine::Vector3 corner :
+                     {p.position - (right + up) * h, p.position + (right - up) * h,
+                      p.position + (right + up) * h, p.position - (right - up) * h})
+                    quads.insert(quads.end(), {corner.x, corner.y, corner.z, c.r, c.g, c.b, c.a});
+                quadIndices.insert(quadIndices.end(),
+                                   {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+        glClearColor(0.2f, 0.3f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(glGetUniformLocation(meshProgram, "vp"), 1, GL_FALSE, &vp[0][0]);
+        glBindVertexArray(vaos[0]);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)),
+                     models.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(models.size()));
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(glGetUniformLocation(particleProgram, "vp"), 1, GL_FALSE, &vp[0][0]);
+        glBindVertexArray(vaos[1]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * 4), quads.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+                     quadIndices.data(), GL_STREAM_DRAW);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        window.Swap();
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["particles"] = static_cast<double>(quadIndices.size() / 6);
+    state.counters["draw_calls"] = 2;
+}
+BENCHMARK(BM_RawGlProjectilesPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // --- startup: each sample runs this program again as a child that prints the clock when its
 // first frame has been presented.
@@ -345,6 +540,7 @@ int main(int argc, char** argv) {
     return bench_support::RunWithRatios(
         argc, argv,
         {{"BM_DrawFrame/min_time:3.000/real_time", "BM_ClearAndSwapPeer/min_time:3.000/real_time"},
+         {"BM_DrawProjectiles/min_time:3.000/real_time", "BM_RawGlProjectilesPeer/min_time:3.000/real_time"},
          {"BM_DrawFrame/min_time:3.000/real_time", "BM_RawGlSameDrawsPeer/min_time:3.000/real_time"},
          {"BM_StartupToFirstFrame/iterations:15/manual_time",
           "BM_StartupMinimalPeer/iterations:15/manual_time"}});

@@ -85,7 +85,8 @@ void DebugOverlay::Render(World& world, const GlRenderer::Stats& stats) {
         ImGui::Text("frame %.2f ms (%.0f fps)", smoothedSeconds * 1000,
                     smoothedSeconds > 0 ? 1 / smoothedSeconds : 0);
         ImGui::Text("objects %d", world.ObjectCount());
-        ImGui::Text("draw calls %d, triangles %d", stats.drawCalls, stats.triangles);
+        ImGui::Text("draw calls %d, meshes %d, triangles %d", stats.drawCalls, stats.meshInstances,
+                    stats.triangles);
         ImGui::Text("game time %.2f s, frame %llu", world.Clock().gameTime,
                     static_cast<unsigned long long>(world.Clock().frameCount));
         ImGui::Separator();

@@ -27,10 +27,22 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aBoneIndex;
 layout(location = 5) in vec4 aBoneWeight;
 uniform mat4 uViewProjection;
+#ifdef SKINNED
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-#ifdef SKINNED
+uniform vec4 uTint;
 uniform mat4 uBones[64];
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#define TINT uTint
+#else
+// Per instance; draws without an instance array read the values last set by glVertexAttrib.
+layout(location = 6) in mat4 aModel;
+layout(location = 10) in mat3 aNormalMatrix;
+layout(location = 13) in vec4 aTint;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#define TINT aTint
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
@@ -45,11 +57,11 @@ void main() {
     position = skin * position;
     normal = mat3(skin) * normal;
 #endif
-    vec4 world = uModel * position;
+    vec4 world = MODEL * position;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * normal;
+    vNormal = NORMAL_MATRIX * normal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * TINT;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -59,7 +71,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
 uniform bool uLit;
@@ -71,7 +82,7 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;
     if (uLit) {
@@ -88,7 +99,8 @@ void main() {
 }
 )";
 
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kBoneIndex = 4, kBoneWeight = 5;
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kBoneIndex = 4, kBoneWeight = 5, kModel = 6,
+                 kNormalMatrix = 10, kTint = 13;
 constexpr int kMeshFloats = 20;  // position 3, normal 3, uv 2, colour 4, bone index 4, bone weight 4
 constexpr uint64_t kSweepEvery = 300;
 
@@ -156,6 +168,61 @@ void FreeBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo) {
     vao = vbo = ebo = 0;
 }
 
+// Per-instance attributes of the plain program: model matrix columns, normal matrix columns, tint.
+constexpr GLsizei kInstanceFloats = 16 + 9 + 4;
+
+void InstanceLayout(size_t offset) {
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + (16 + c * 3) * sizeof(float)));
+    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + 25 * sizeof(float)));
+}
+
+void EnableInstanceArrays() {
+    for (GLuint a = kModel; a <= kTint; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    InstanceLayout(0);
+}
+
+// The one instance of a draw without an instance array (batches, the UI): placed as it is.
+void FixedInstance(Color tint) {
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(kModel + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                         c == 3 ? 1.0f : 0.0f);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(kNormalMatrix + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
+    glVertexAttrib4f(kTint, tint.r, tint.g, tint.b, tint.a);
+}
+
+bool Mirrors(const glm::mat4& model) {
+    return glm::determinant(glm::mat3(model)) < 0;
+}
+
+const Texture* TextureOf(const RenderFrame::Look& look) {
+    return look.texture ? look.texture->get() : nullptr;
+}
+
+// Whether two meshes can be instances of one draw: the same geometry and everything but the colour.
+bool SameDraw(const RenderFrame::MeshItem& a, const RenderFrame::MeshItem& b) {
+    return a.boneCount == 0 && b.boneCount == 0 && a.mesh == b.mesh &&
+           a.range.firstIndex == b.range.firstIndex && a.range.indexCount == b.range.indexCount &&
+           a.cull == b.cull && (!a.cull || Mirrors(a.model) == Mirrors(b.model)) &&
+           a.look.lit == b.look.lit && a.look.blend == b.look.blend && a.look.emission == b.look.emission &&
+           TextureOf(a.look) == TextureOf(b.look);
+}
+
+bool SameFlatLook(const RenderFrame::Look& a, const RenderFrame::Look& b) {
+    return a.blend == b.blend && a.color == b.color && a.emission == b.emission &&
+           TextureOf(a) == TextureOf(b);
+}
+
 void SetBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
         glDisable(GL_BLEND);
@@ -179,7 +246,7 @@ struct GlRenderer::Program {
         model = at("uModel");
         normalMatrix = at("uNormalMatrix");
         bones = at("uBones");
-        color = at("uColor");
+        tint = at("uTint");
         emission = at("uEmission");
         blend = at("uBlend");
         lit = at("uLit");
@@ -191,7 +258,7 @@ struct GlRenderer::Program {
         cameraPosition = at("uCameraPosition");
     }
     GLuint id;
-    GLint viewProjection, model, normalMatrix, bones, color, emission, blend, lit, textured, texture,
+    GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture,
         lightDirection, lightColor, ambient, cameraPosition;
     const void* appliedLook = nullptr;
 };
@@ -203,7 +270,9 @@ GlRenderer::GlRenderer()
     MakeBuffers(uiVao, uiVbo, uiEbo);
     FlatLayout(2, sizeof(UiVertex));
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo);
     static_assert(sizeof(RenderFrame::Vertex) == 9 * sizeof(float) && sizeof(UiVertex) == 8 * sizeof(float));
+    static_assert(sizeof(Instance) == kInstanceFloats * sizeof(float));
 }
 
 GlRenderer::~GlRenderer() {
@@ -219,6 +288,7 @@ void GlRenderer::ReleaseGpu() {
     textures.clear();
     FreeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
     FreeBuffers(uiVao, uiVbo, uiEbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(plain->id);
     glDeleteProgram(skinned->id);
     released = true;
@@ -244,6 +314,9 @@ const GlRenderer::GpuMesh& GlRenderer::MeshOnGpu(const Mesh& mesh) {
         Attribute(kColor, 4, stride, 8 * sizeof(float));
         Attribute(kBoneIndex, 4, stride, 12 * sizeof(float));
         Attribute(kBoneWeight, 4, stride, 16 * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        EnableInstanceArrays();
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     } else {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -321,7 +394,7 @@ void GlRenderer::ApplyLook(const RenderFrame::Look& look) {
     Program& p = *current;
     if (look.key && look.key == p.appliedLook) return;
     p.appliedLook = look.key;
-    glUniform4f(p.color, look.color.r, look.color.g, look.color.b, look.color.a);
+    if (&p == skinned.get()) glUniform4f(p.tint, look.color.r, look.color.g, look.color.b, look.color.a);
     glUniform3f(p.emission, look.emission.r, look.emission.g, look.emission.b);
     glUniform1i(p.lit, look.lit ? 1 : 0);
     glUniform1i(p.blend, static_cast<int>(look.blend));
@@ -330,30 +403,73 @@ void GlRenderer::ApplyLook(const RenderFrame::Look& look) {
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void GlRenderer::DrawMesh(const RenderFrame::MeshItem& item) {
+void GlRenderer::PlanScene() {
+    draws.clear();
+    instances.clear();
+    sceneIndices.clear();
+    auto addMesh = [this](uint32_t index) {
+        const RenderFrame::MeshItem& item = frame.meshes[index];
+        const SceneDraw* last = draws.empty() ? nullptr : &draws.back();
+        if (last && !last->isBatch && SameDraw(frame.meshes[last->item], item)) {
+            ++draws.back().count;
+        } else {
+            draws.push_back({false, index, static_cast<uint32_t>(instances.size()), 1});
+        }
+        instances.push_back({item.model, glm::inverseTranspose(glm::mat3(item.model)), item.look.color});
+    };
+    for (uint32_t i : frame.opaque) addMesh(i);
+    opaqueDraws = draws.size();
+    for (const RenderFrame::BlendedItem& b : frame.blended) {
+        if (b.isMesh) {
+            addMesh(b.index);
+            continue;
+        }
+        const RenderFrame::BatchItem& batch = frame.batches[b.index];
+        const SceneDraw* last = draws.size() > opaqueDraws ? &draws.back() : nullptr;
+        if (!last || !last->isBatch || !SameFlatLook(frame.batches[last->item].look, batch.look))
+            draws.push_back({true, b.index, static_cast<uint32_t>(sceneIndices.size()), 0});
+        const auto from = frame.indices.begin() + batch.firstIndex;
+        sceneIndices.insert(sceneIndices.end(), from, from + batch.indexCount);
+        draws.back().count += batch.indexCount;
+    }
+}
+
+void GlRenderer::DrawMeshes(const SceneDraw& draw) {
+    const RenderFrame::MeshItem& item = frame.meshes[draw.item];
     const GpuMesh& g = MeshOnGpu(*item.mesh);
     glBindVertexArray(g.vao);
-    Use(item.boneCount ? *skinned : *plain);
-    Program& p = *current;
-    ApplyLook(item.look);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    if (item.boneCount)
-        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
+    if (item.boneCount) {
+        Use(*skinned);
+        ApplyLook(item.look);
+        const Instance& i = instances[draw.first];
+        glUniformMatrix4fv(skinned->model, 1, GL_FALSE, glm::value_ptr(i.model));
+        glUniformMatrix3fv(skinned->normalMatrix, 1, GL_FALSE, glm::value_ptr(i.normalMatrix));
+        glUniformMatrix4fv(skinned->bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            glm::value_ptr(frame.boneMatrices[item.boneOffset]));
+    } else {
+        Use(*plain);
+        ApplyLook(item.look);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        InstanceLayout(static_cast<size_t>(draw.first) * sizeof(Instance));
+    }
     if (item.cull) {
         glEnable(GL_CULL_FACE);
         // A mirroring transform turns the winding over.
-        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+        glFrontFace(Mirrors(item.model) ? GL_CCW : GL_CW);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<size_t>(item.range.firstIndex) * sizeof(uint32_t)));
+    const void* firstIndex =
+        reinterpret_cast<const void*>(static_cast<size_t>(item.range.firstIndex) * sizeof(uint32_t));
+    const auto indexCount = static_cast<GLsizei>(item.range.indexCount);
+    if (item.boneCount)
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, firstIndex);
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, firstIndex,
+                                static_cast<GLsizei>(draw.count));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(item.range.indexCount / 3);
+    stats.meshInstances += static_cast<int>(draw.count);
+    stats.triangles += static_cast<int>(item.range.indexCount / 3 * draw.count);
 }
 
 void GlRenderer::DrawScene() {
@@ -374,37 +490,38 @@ void GlRenderer::DrawScene() {
     glDepthFunc(GL_LESS);
     glCullFace(GL_BACK);
 
+    PlanScene();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+    if (!sceneIndices.empty()) {
+        glBindVertexArray(dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(RenderFrame::Vertex)),
+                     frame.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneIndices.size() * sizeof(uint32_t)),
+                     sceneIndices.data(), GL_STREAM_DRAW);
+    }
     SetBlend(BlendMode::Opaque);
-    for (uint32_t i : frame.opaque) DrawMesh(frame.meshes[i]);
-
-    if (frame.blended.empty()) return;
-    glBindVertexArray(dynamicVao);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(RenderFrame::Vertex)),
-                 frame.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.indices.size() * sizeof(uint32_t)),
-                 frame.indices.data(), GL_STREAM_DRAW);
-    const glm::mat4 identity(1);
-    for (const RenderFrame::BlendedItem& b : frame.blended) {
-        if (b.isMesh) {
-            const RenderFrame::MeshItem& item = frame.meshes[b.index];
-            SetBlend(item.look.blend);
-            DrawMesh(item);
+    for (size_t d = 0; d < draws.size(); ++d) {
+        const SceneDraw& draw = draws[d];
+        if (!draw.isBatch) {
+            if (d >= opaqueDraws) SetBlend(frame.meshes[draw.item].look.blend);
+            DrawMeshes(draw);
             continue;
         }
-        const RenderFrame::BatchItem& batch = frame.batches[b.index];
+        const RenderFrame::BatchItem& batch = frame.batches[draw.item];
         glBindVertexArray(dynamicVao);
         Use(*plain);
         SetBlend(batch.look.blend);
         glDisable(GL_CULL_FACE);
         ApplyLook(batch.look);
-        glUniformMatrix4fv(plain->model, 1, GL_FALSE, glm::value_ptr(identity));
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        FixedInstance(batch.look.color);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(draw.first) * sizeof(uint32_t)));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(batch.indexCount / 3);
+        stats.triangles += static_cast<int>(draw.count / 3);
     }
     SetBlend(BlendMode::Opaque);
 }
@@ -425,8 +542,6 @@ void GlRenderer::DrawUi(World& world) {
     }
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     const glm::mat4 ortho = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-    const glm::mat4 identity(1);
-    const glm::mat3 normalIdentity(1);
     glViewport(0, 0, Screen::width, Screen::height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -434,12 +549,10 @@ void GlRenderer::DrawUi(World& world) {
     Use(*plain);
     Program& p = *plain;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
     glUniform1i(p.lit, 0);
     glUniform1i(p.blend, static_cast<int>(BlendMode::Transparent));
     glUniform3f(p.emission, 0, 0, 0);
-    glUniform4f(p.color, 1, 1, 1, 1);
+    FixedInstance(Color::White());
     p.appliedLook = nullptr;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat3x3.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,17 +15,20 @@ namespace engine {
 
 class DebugOverlay;
 
-// The OpenGL 3.3 core back end: each frame it draws the 3D scene (opaque meshes grouped by
-// material, then blended drawables far to near), then the UI of every UiDrawSource system in the
-// order they were added, then the debug overlay, into the current framebuffer at the screen's
-// size. Added to the world only when there is a window; it needs the window's context current
-// from construction until ReleaseGpu().
+// The OpenGL 3.3 core back end: each frame it draws the 3D scene (opaque meshes grouped by mesh
+// and material, then blended drawables far to near), then the UI of every UiDrawSource system in
+// the order they were added, then the debug overlay, into the current framebuffer at the screen's
+// size. Meshes that follow one another with the same mesh and shading are one instanced draw (each
+// instance has its own transform and colour); neighbouring blended batches that look the same are
+// one draw. Skinned meshes are drawn one by one. Added to the world only when there is a window; it needs the
+// window's context current from construction until ReleaseGpu().
 class GlRenderer : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Renderer;
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int meshInstances = 0;  // meshes drawn, by instanced draws or alone
     };
 
     GlRenderer();
@@ -59,12 +63,26 @@ class GlRenderer : public WorldSystem {
         std::weak_ptr<Texture> owner;
     };
     struct Program;
+    // One GL draw of the scene: instances [first, first + count) of frame.meshes[item], or, for a
+    // batch, indices [first, first + count) of sceneIndices drawn with frame.batches[item]'s look.
+    struct SceneDraw {
+        bool isBatch = false;
+        uint32_t item = 0;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        Color tint;
+    };
 
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
     void Use(Program& program);
     void ApplyLook(const RenderFrame::Look& look);
-    void DrawMesh(const RenderFrame::MeshItem& item);
+    void PlanScene();
+    void DrawMeshes(const SceneDraw& draw);
     void DrawScene();
     void DrawUi(World& world);
     void Sweep();
@@ -77,12 +95,17 @@ class GlRenderer : public WorldSystem {
         uint32_t first, count;
     };
     std::vector<UiRange> uiRanges;
+    std::vector<SceneDraw> draws;
+    size_t opaqueDraws = 0;  // draws before this one are opaque
+    std::vector<Instance> instances;
+    std::vector<uint32_t> sceneIndices;  // the batches' indices in drawing order
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<Program> plain;
     std::unique_ptr<Program> skinned;
     Program* current = nullptr;
     uint32_t dynamicVao = 0, dynamicVbo = 0, dynamicEbo = 0;
+    uint32_t instanceVbo = 0;
     uint32_t uiVao = 0, uiVbo = 0, uiEbo = 0;
     uint64_t frameNumber = 0;
     DebugOverlay* overlay = nullptr;

@@ -254,10 +254,12 @@ void RenderFrame::Collect(const World& world) {
         }
     }
 
+    // Same mesh next to same mesh, so a back end can draw them as instances of one draw.
     std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
         const MeshItem &x = meshes[a], &y = meshes[b];
-        if (x.look.key != y.look.key) return std::less<const void*>()(x.look.key, y.look.key);
-        return x.mesh->Id() < y.mesh->Id();
+        if (x.mesh->Id() != y.mesh->Id()) return x.mesh->Id() < y.mesh->Id();
+        if (x.range.firstIndex != y.range.firstIndex) return x.range.firstIndex < y.range.firstIndex;
+        return std::less<const void*>()(x.look.key, y.look.key);
     });
     std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
         if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;

@@ -68,7 +68,7 @@ class RenderFrame {
     Color ambient = Color::Black();
 
     std::vector<MeshItem> meshes;
-    std::vector<uint32_t> opaque;  // indices into meshes, grouped by material and mesh
+    std::vector<uint32_t> opaque;  // indices into meshes, grouped by mesh, then material
     std::vector<BatchItem> batches;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;

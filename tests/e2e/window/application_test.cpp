@@ -17,6 +17,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/image_file.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/ui_draw_source.hpp"
@@ -226,6 +227,54 @@ TEST_F(ApplicationTest, MeshesLandWhereWorldToScreenSaysAndFrontFacesShow) {
     // A nearer box hides a farther one whatever the order they were made in.
     FlatBox({0, 0, -2}, {1, 1, 0, 1}, 0.2f);
     EXPECT_TRUE(Near(PixelAt(camera.WorldToScreenPoint({0, 0, 0})), {1, 1, 0, 1}));
+}
+
+// Meshes sharing a mesh and shading are instances of one draw, yet each keeps its own place and
+// colour; a mirrored one, whose faces wind the other way, and the trails of effects that look alike
+// are a draw each.
+TEST_F(ApplicationTest, SharedMeshesAreDrawnAsInstancesEachInItsPlaceAndColour) {
+    engine::Camera& camera = AddCamera();
+    const auto mesh = engine::PrimitiveMesh::Box(Vector3(0.5f));
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    struct Placed {
+        Vector3 at;
+        Color colour;
+    };
+    std::vector<Placed> placed;
+    for (int i = 0; i < 12; ++i) {
+        const Placed p{{static_cast<float>(i % 4) * 1.5f - 2.25f, static_cast<float>(i / 4) * 1.5f - 1.5f, 0},
+                       colours[i % 4]};
+        engine::SceneObject& o = World().CreateObject("box");
+        o.GetTransform().SetPosition(p.at);
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        r.SetMaterial(engine::Material::Unlit("flat", p.colour));
+        placed.push_back(p);
+    }
+    engine::SceneObject& mirrored = World().CreateObject("mirrored");
+    mirrored.GetTransform().SetPosition({0, 3, 0});
+    mirrored.GetTransform().SetLocalScale({-1, 1, 1});
+    auto& m = mirrored.AddComponent<engine::MeshRenderer>();
+    m.mesh = mesh;
+    m.SetMaterial(engine::Material::Unlit("flat", {1, 0, 1, 1}));
+    placed.push_back({{0, 3, 0}, {1, 0, 1, 1}});
+    const auto spark = engine::Material::Unlit("spark", Color::White(), engine::BlendMode::Additive);
+    for (const float x : {-3.0f, 3.0f}) {
+        engine::SceneObject& fx = World().CreateObject("trail");
+        fx.GetTransform().SetPosition({x, -4, 0});
+        auto& e = fx.AddComponent<engine::ParticleEffect>();
+        e.SetMaterial(spark);
+        e.burst = 5;
+        e.Stop();
+        e.Play();  // again, with the burst
+    }
+    World().Frame(1.0f / 60);
+
+    for (const Placed& p : placed)
+        EXPECT_TRUE(Near(PixelAt(camera.WorldToScreenPoint(p.at)), p.colour)) << p.at.x << "," << p.at.y;
+    const engine::GlRenderer::Stats& stats = application->Renderer().LastStats();
+    EXPECT_EQ(stats.drawCalls, 3) << "the grid, the mirrored box, both trails";
+    EXPECT_EQ(stats.meshInstances, 13);
 }
 
 TEST_F(ApplicationTest, SkinnedVerticesAreMovedOnTheGpuAsOnTheCpu) {
