@@ -9,7 +9,8 @@ namespace engine {
 
 enum class AudioBackend {
     Null,  // voices are timed, nothing is heard: headless runs and tests
-    Sdl,   // the sound device; the null mixer after one warning when none opens
+    Sdl,   // the sound device, opened without holding up the first frame; silent after one warning
+           // when none opens
 };
 
 // Owns the world's mixer and moves its voices on by game time each frame. Audio sources find it

@@ -3,14 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include "engine/log/log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz
+// Drivers that may play without a sound card here.
+constexpr const char* kSoundServers = "pulseaudio,pipewire";
 
-SDL_AudioDeviceID OpenDevice(void* mixer, SDL_AudioCallback callback) {
+SDL_AudioDeviceID OpenDefaultDevice(void* mixer, SDL_AudioCallback callback) {
     SDL_AudioSpec want{};
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
@@ -23,42 +28,79 @@ SDL_AudioDeviceID OpenDevice(void* mixer, SDL_AudioCallback callback) {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+bool HasSoundCard() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with('p')) return true;  // a playback device
+    }
+    return false;
+}
+
 }  // namespace
 
-std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open() {
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
-    mixer->device = OpenDevice(mixer.get(), &Callback);
-    if (mixer->device == 0) {
-        // SDL does not fall back by itself when the default driver has no device.
-        error = SDL_GetError();
-        SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") == 0) mixer->device = OpenDevice(mixer.get(), &Callback);
-        if (mixer->device == 0) {
-            error += std::string("; dummy driver: ") + SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
-    }
-    SDL_PauseAudioDevice(mixer->device, 0);
+    // Read here, not on the opening thread: the environment is not for threads to share.
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    std::string drivers = asked ? asked : "";
+    const bool noCard = drivers.empty() && !HasSoundCard();
+    if (noCard) drivers = kSoundServers;
+    mixer->opening = std::thread([m = mixer.get(), drivers, noCard] {
+        m->OpenDevice(drivers);
+        if (noCard && !m->problem.empty()) m->problem = "no sound card, and no sound server answered";
+        m->opened.store(true, std::memory_order_release);
+    });
     return mixer;
 }
 
+void SdlAudioMixer::OpenDevice(const std::string& drivers) {
+    // Only the audio part of SDL is started here: SDL_InitSubSystem would also start SDL's events,
+    // which the main thread may be starting at the same time.
+    if (SDL_AudioInit(drivers.empty() ? nullptr : drivers.c_str()) == 0)
+        device = OpenDefaultDevice(this, &Callback);
+    if (device != 0) return;
+    // SDL does not fall back by itself when the default driver has no device.
+    problem = SDL_GetError();
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") == 0) device = OpenDefaultDevice(this, &Callback);
+    if (device == 0) problem += std::string("; dummy driver: ") + SDL_GetError();
+}
+
+void SdlAudioMixer::Settle() {
+    opening.join();
+    if (!problem.empty()) Log::Warning("No sound device, playing without sound: " + problem);
+    if (device == 0) {
+        state = DeviceState::Silent;
+        SDL_AudioQuit();
+        // Nothing will take them.
+        backlog.clear();
+        held.clear();
+        return;
+    }
+    state = DeviceState::Open;
+    SDL_PauseAudioDevice(device, 0);
+}
+
+SdlAudioMixer::DeviceState SdlAudioMixer::WaitUntilOpened() {
+    if (opening.joinable()) Settle();
+    return state;
+}
+
 SdlAudioMixer::~SdlAudioMixer() {
+    if (opening.joinable()) opening.join();
     if (device == 0) return;
     SDL_CloseAudioDevice(device);  // waits for the audio thread to end
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioQuit();
 }
 
 std::string SdlAudioMixer::DriverName() const {
-    const char* name = SDL_GetCurrentAudioDriver();
+    const char* name = state == DeviceState::Open ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }
 
 void SdlAudioMixer::OnVoiceStarted(const Voice& voice) {
+    if (state == DeviceState::Silent) return;
     Command start;
     start.kind = Command::Kind::Start;
     start.id = voice.id;
@@ -89,11 +131,14 @@ void SdlAudioMixer::OnVoiceStopped(VoiceId id) {
 }
 
 void SdlAudioMixer::OnAdvanced() {
+    if (opening.joinable() && opened.load(std::memory_order_acquire)) Settle();
+    if (state == DeviceState::Silent) return;
     SendBacklog();
     ReleaseClips();
 }
 
 void SdlAudioMixer::Send(const Command& command) {
+    if (state == DeviceState::Silent) return;
     ++sent;
     if (backlog.empty() && queue.push(command)) return;
     backlog.push_back(command);

@@ -7,6 +7,7 @@
 #include <boost/lockfree/spsc_queue.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_mixer.hpp"
@@ -17,15 +18,24 @@ namespace engine {
 // change; SDL's audio thread takes the queue at the start of every buffer and mixes the voices into
 // stereo float at kAudioSampleRate. The audio thread neither allocates nor locks: the queue is
 // lock-free with a fixed capacity, and the clips it reads are kept alive here until it has let go.
+//
+// The device opens on a thread of its own, so the first frame does not wait for it (a driver that
+// fails can take a tenth of a second). Voices are timed by game time from the start as in the null
+// mixer; what they ask of the device waits in the queue and is heard once it is open.
 class SdlAudioMixer final : public AudioMixer {
   public:
-    // Opens the default sound device, or SDL's dummy driver when that fails (as on a machine without
-    // a sound card). nullptr when neither opens, with SDL's reason in `error`; `error` also holds the
-    // reason the default device failed when the dummy one stands in.
-    static std::unique_ptr<SdlAudioMixer> Open(std::string& error);
+    enum class DeviceState { Opening, Open, Silent };
+
+    // Starts opening the default sound device: the driver SDL_AUDIODRIVER names, else SDL's own order
+    // (only the sound servers on a machine without a sound card, whose ALSA open prints lines of its
+    // own). When that fails SDL's dummy driver stands in and one warning says there is no sound; when
+    // even that fails the mixer stays silent.
+    static std::unique_ptr<SdlAudioMixer> Open();
     ~SdlAudioMixer() override;
 
-    // The SDL audio driver in use ("alsa", "dummy", "disk" ...).
+    // Waits for the opening to end.
+    DeviceState WaitUntilOpened();
+    // The SDL audio driver in use ("pulseaudio", "dummy", "disk" ...); empty until opened.
     std::string DriverName() const;
     // Clips still held for the audio thread.
     int HeldClipCount() const { return static_cast<int>(held.size()); }
@@ -58,6 +68,8 @@ class SdlAudioMixer final : public AudioMixer {
     };
 
     SdlAudioMixer() = default;
+    void OpenDevice(const std::string& drivers);  // on the opening thread
+    void Settle();
     void OnVoiceStarted(const Voice& voice) override;
     void OnVoiceChanged(const Voice& voice) override;
     void OnVoiceStopped(VoiceId id) override;
@@ -73,7 +85,11 @@ class SdlAudioMixer final : public AudioMixer {
     int SlotForStart() const;
     void Mix(float* out, int frames);
 
+    std::thread opening;
+    std::atomic<bool> opened{false};  // the opening thread is done with `device` and `problem`
     SDL_AudioDeviceID device = 0;
+    std::string problem;  // why the default device did not open
+    DeviceState state = DeviceState::Opening;
     boost::lockfree::spsc_queue<Command, boost::lockfree::capacity<1024>> queue;
     std::atomic<uint64_t> consumed{0};  // commands the audio thread has applied
     // Which voice each device slot plays (0: free); written by the audio thread once it is done

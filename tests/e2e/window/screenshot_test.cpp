@@ -68,6 +68,13 @@ TEST_F(ScreenshotTest, TheLitTestSceneIsDrawnWhereTheCameraPutsIt) {
     const e2e::Outcome run = e2e::RunCommand("xvfb-run -a -s \"-screen 0 1280x1024x24\" " + e2e::Quote(game) +
                                              " --frames 20 --screenshot " + e2e::Quote(shot));
     ASSERT_EQ(run.exitCode, 0) << (run.errLines.empty() ? "" : run.errLines.back());
+    // Without a sound card: at most the one line saying so, none of the sound driver's own.
+    int soundLines = 0;
+    for (const std::string& line : run.errLines) {
+        EXPECT_EQ(line.find("ALSA"), std::string::npos) << line;
+        soundLines += line.find("No sound device") != std::string::npos;
+    }
+    EXPECT_LE(soundLines, 1);
     Picture picture(shot);
     ASSERT_TRUE(picture.Loaded());
     ASSERT_EQ(picture.width, 540);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/sdl_audio_mixer.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "support/engine_fixture.hpp"
@@ -237,25 +238,35 @@ TEST_F(AudioSourceTest, RequestsAreTracedAsSoundEvents) {
                                      sound("play", "BossLa", 0.8, true), sound("stop", "BossLa", 0.8, true)));
 }
 
-TEST(AudioSystemTest, NoSoundDeviceGivesOneWarningAndTheSameTiming) {
-    engine::LogCapture log;
+// The device opens on a thread of its own; a run without sound says so once, and only then.
+TEST(AudioSystemTest, OneWarningOnlyWhenThereIsNoSoundAndTheSameTimingWhileOpening) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    engine::World world;
-    AudioSystem& system = world.AddSystem<AudioSystem>(engine::AudioBackend::Sdl);
-    previous ? ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
+    struct Case {
+        const char* driver;
+        int warnings;
+    } cases[] = {{"no-such-driver", 1}, {"dummy", 0}};
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        engine::World world;
+        AudioSystem& system = world.AddSystem<AudioSystem>(engine::AudioBackend::Sdl);
+        auto& mixer = dynamic_cast<engine::SdlAudioMixer&>(system.Mixer());
 
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("No sound device"));
-    EXPECT_EQ(typeid(system.Mixer()), typeid(AudioMixer));
+        // Voices are timed by game time before the device is known to be open too.
+        auto& s = world.CreateObject("soundSource").AddComponent<AudioSource>();
+        s.PlayOneShot(TenthOfASecond());
+        for (int i = 0; i < 4; ++i) world.Frame(0.02f);
+        EXPECT_TRUE(s.IsPlaying()) << c.driver;
+        world.Frame(0.02f);
+        EXPECT_FALSE(s.IsPlaying()) << c.driver;
 
-    auto& s = world.CreateObject("soundSource").AddComponent<AudioSource>();
-    s.PlayOneShot(TenthOfASecond());
-    for (int i = 0; i < 4; ++i) world.Frame(0.02f);
-    EXPECT_TRUE(s.IsPlaying());
-    world.Frame(0.02f);
-    EXPECT_FALSE(s.IsPlaying());
+        EXPECT_EQ(mixer.WaitUntilOpened(), engine::SdlAudioMixer::DeviceState::Open) << c.driver;
+        previous ? ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
+        EXPECT_EQ(mixer.DriverName(), "dummy") << c.driver;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings) << c.driver;
+        EXPECT_EQ(log.Contains("No sound device"), c.warnings > 0) << c.driver;
+    }
 }
 
 }  // namespace

@@ -27,12 +27,11 @@ class DiskMixerTest : public ::testing::Test {
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        std::string error;
-        mixer = SdlAudioMixer::Open(error);
+        mixer = SdlAudioMixer::Open();
+        mixer->WaitUntilOpened();
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
-        if (!mixer || mixer->DriverName() != "disk")
-            GTEST_SKIP() << "SDL's disk audio driver is not available: " << error;
+        if (mixer->DriverName() != "disk") GTEST_SKIP() << "SDL's disk audio driver is not available";
     }
     void TearDown() override { fs::remove(file); }
 
