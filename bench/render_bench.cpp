@@ -1,25 +1,30 @@
-// Drawing at 1080 x 1920 under Xvfb (Mesa llvmpipe): a frame of about 2,000 lit meshes and 500
-// particles through the whole frame loop, against a plain clear-and-swap of the same window; and the
-// time from process start to the first presented frame, the game's own window and test scene
-// against a minimal SDL + GL program that clears and swaps once. Each startup sample is a fresh
-// process. Without a display the program runs itself again under xvfb-run.
+// Drawing under Xvfb (Mesa llvmpipe): a frame of about 2,000 lit meshes and 500 particles at
+// 1080 x 1920 through the whole frame loop, against a plain clear-and-swap of the same window and
+// against raw GL drawing the same meshes; 500 projectiles with their trails at 540 x 960 against raw
+// GL drawing them in two draws; and the time from process start to the first presented frame, the
+// game as run from its command line against a minimal SDL + GL program. Each startup sample is a
+// fresh process. Without a display the program runs itself again under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/test_scene.hpp"
+#include "app/command_line.hpp"
+#include "app/runner.hpp"
 #include "engine/app/application.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -430,20 +435,20 @@ void BM_RawGlProjectilesPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGlProjectilesPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// --- startup: each sample runs this program again as a child that prints the clock when its
-// first frame has been presented.
+// --- startup: each sample runs this program again as a child that prints the clock once it has
+// presented its first frame and closed again: the game through its own command line (prefs file,
+// sound device, test scene, window), against a minimal SDL + GL program that clears, swaps once and
+// closes.
 
 int GameChild() {
-    engine::World world;
-    app::BuildTestScene(world);
-    engine::Application application(world, engine::WindowSettings{});
-    engine::RunLimits limits;
-    limits.frames = 1;
-    application.Run(limits);
-    glFinish();
+    const std::string prefs =
+        (std::filesystem::temp_directory_path() / ("boss_arena_bench_prefs_" + std::to_string(getpid())))
+            .string();
+    const int code = app::Run(app::ParseCommandLine({"--frames", "1", "--prefs", prefs}));
+    std::filesystem::remove(prefs);
     std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
     std::fflush(stdout);
-    return 0;
+    return code;
 }
 
 int PeerChild() {
@@ -459,16 +464,17 @@ int PeerChild() {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
-    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
-    std::fflush(stdout);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
+    std::fflush(stdout);
     return 0;
 }
 
-// Nanoseconds from spawning the child to its first presented frame; negative on failure.
-int64_t SpawnAndTime(const char* mode) {
+// Nanoseconds from spawning the child to its first presented frame, negative on failure; and its
+// peak resident memory in kilobytes.
+int64_t SpawnAndTime(const char* mode, long& peakKb) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -492,20 +498,25 @@ int64_t SpawnAndTime(const char* mode) {
     while ((n = read(pipeFds[0], buffer + got, sizeof buffer - 1 - static_cast<size_t>(got))) > 0) got += n;
     close(pipeFds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    peakKb = usage.ru_maxrss;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got == 0) return -1;
     return std::atoll(buffer) - start;
 }
 
 void StartupTo(benchmark::State& state, const char* mode) {
+    long peakKb = 0, mostKb = 0;
     for (auto _ : state) {
-        const int64_t ns = SpawnAndTime(mode);
+        const int64_t ns = SpawnAndTime(mode, peakKb);
+        mostKb = std::max(mostKb, peakKb);
         if (ns < 0) {
             state.SkipWithError("the child did not present a frame");
             break;
         }
         state.SetIterationTime(static_cast<double>(ns) * 1e-9);
     }
+    state.counters["peak_MB"] = static_cast<double>(mostKb) / 1024;
 }
 void BM_StartupToFirstFrame(benchmark::State& state) {
     StartupTo(state, "game");

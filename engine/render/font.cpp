@@ -2,9 +2,9 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -24,12 +24,16 @@ constexpr int kAtlasSize = 1024;
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         Log::Warning("font '" + path + "' cannot be read; text will not show");
         return nullptr;
     }
-    const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(file), {}};
+    // In one read: a character at a time costs milliseconds of start-up for a large font.
+    std::vector<unsigned char> ttf(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(ttf.data()), static_cast<std::streamsize>(ttf.size()));
+    if (!file) ttf.clear();
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         Log::Warning("font '" + path + "' is not a TrueType font; text will not show");

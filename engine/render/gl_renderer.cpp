@@ -256,15 +256,17 @@ struct GlRenderer::Program {
         lightColor = at("uLightColor");
         ambient = at("uAmbient");
         cameraPosition = at("uCameraPosition");
+        glUseProgram(id);
+        glUniform1i(texture, 0);
     }
     GLuint id;
     GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture,
         lightDirection, lightColor, ambient, cameraPosition;
     const void* appliedLook = nullptr;
+    uint64_t sceneFrame = 0;  // the frame whose camera and light it has
 };
 
-GlRenderer::GlRenderer()
-    : plain(std::make_unique<Program>("")), skinned(std::make_unique<Program>("#define SKINNED 1\n")) {
+GlRenderer::GlRenderer() : plain(std::make_unique<Program>("")) {
     MakeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
     FlatLayout(3, sizeof(RenderFrame::Vertex));
     MakeBuffers(uiVao, uiVbo, uiEbo);
@@ -290,7 +292,7 @@ void GlRenderer::ReleaseGpu() {
     FreeBuffers(uiVao, uiVbo, uiEbo);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(plain->id);
-    glDeleteProgram(skinned->id);
+    if (skinned) glDeleteProgram(skinned->id);
     released = true;
 }
 
@@ -298,6 +300,27 @@ void GlRenderer::Use(Program& program) {
     if (current == &program) return;
     current = &program;
     glUseProgram(program.id);
+}
+
+GlRenderer::Program& GlRenderer::Skinned() {
+    // Made when first needed: linking is start-up time, and many scenes have no skinned mesh.
+    if (!skinned) {
+        skinned = std::make_unique<Program>("#define SKINNED 1\n");
+        current = nullptr;
+    }
+    return *skinned;
+}
+
+void GlRenderer::UseInScene(Program& p) {
+    Use(p);
+    if (p.sceneFrame == frameNumber) return;
+    p.sceneFrame = frameNumber;
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+    glUniform3f(p.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(p.cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
 }
 
 const GlRenderer::GpuMesh& GlRenderer::MeshOnGpu(const Mesh& mesh) {
@@ -439,7 +462,7 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
     const GpuMesh& g = MeshOnGpu(*item.mesh);
     glBindVertexArray(g.vao);
     if (item.boneCount) {
-        Use(*skinned);
+        UseInScene(Skinned());
         ApplyLook(item.look);
         const Instance& i = instances[draw.first];
         glUniformMatrix4fv(skinned->model, 1, GL_FALSE, glm::value_ptr(i.model));
@@ -447,7 +470,7 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
         glUniformMatrix4fv(skinned->bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            glm::value_ptr(frame.boneMatrices[item.boneOffset]));
     } else {
-        Use(*plain);
+        UseInScene(*plain);
         ApplyLook(item.look);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         InstanceLayout(static_cast<size_t>(draw.first) * sizeof(Instance));
@@ -473,17 +496,6 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
 }
 
 void GlRenderer::DrawScene() {
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    for (Program* p : {skinned.get(), plain.get()}) {
-        Use(*p);
-        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3f(p->lightDirection, frame.lightDirection.x, frame.lightDirection.y,
-                    frame.lightDirection.z);
-        glUniform3f(p->lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-        glUniform3f(p->ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        glUniform3f(p->cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y,
-                    frame.cameraPosition.z);
-    }
     glViewport(static_cast<GLint>(frame.viewport.x), static_cast<GLint>(frame.viewport.y),
                static_cast<GLsizei>(frame.viewport.width), static_cast<GLsizei>(frame.viewport.height));
     glEnable(GL_DEPTH_TEST);
@@ -513,7 +525,7 @@ void GlRenderer::DrawScene() {
         }
         const RenderFrame::BatchItem& batch = frame.batches[draw.item];
         glBindVertexArray(dynamicVao);
-        Use(*plain);
+        UseInScene(*plain);
         SetBlend(batch.look.blend);
         glDisable(GL_CULL_FACE);
         ApplyLook(batch.look);
@@ -620,11 +632,8 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     glActiveTexture(GL_TEXTURE0);
     // Whoever drew last (the overlay) may have changed the program and the bound texture.
     current = nullptr;
-    for (Program* p : {skinned.get(), plain.get()}) {
-        Use(*p);
-        glUniform1i(p->texture, 0);
-        p->appliedLook = nullptr;
-    }
+    for (Program* p : {skinned.get(), plain.get()})
+        if (p) p->appliedLook = nullptr;
     if (frame.hasCamera) DrawScene();
     DrawUi(world);
     glBindVertexArray(0);

@@ -80,6 +80,9 @@ class GlRenderer : public WorldSystem {
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
     void Use(Program& program);
+    // Use, with this frame's camera and light.
+    void UseInScene(Program& program);
+    Program& Skinned();
     void ApplyLook(const RenderFrame::Look& look);
     void PlanScene();
     void DrawMeshes(const SceneDraw& draw);
