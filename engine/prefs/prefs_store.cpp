@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,8 +37,8 @@ std::string Failure(std::string_view what, const fs::path& path, int err) {
     return std::string(what) + " " + Quoted(path) + ": " + std::generic_category().message(err);
 }
 
-// Returns 0 or the errno of the failing call.
-int ReadWhole(const fs::path& path, std::string& text) {
+// Returns 0, the errno of the failing call, or EFBIG past `limit` bytes.
+int ReadWhole(const fs::path& path, std::string& text, size_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
@@ -45,6 +47,10 @@ int ReadWhole(const fs::path& path, std::string& text) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             text.append(buffer, static_cast<size_t>(n));
+            if (text.size() > limit) {
+                err = EFBIG;
+                break;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -56,22 +62,52 @@ int ReadWhole(const fs::path& path, std::string& text) {
     return err;
 }
 
-// Returns why the write failed, or nothing.
-std::optional<std::string> WriteAndSync(const fs::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Failure("cannot create", path, errno);
+// Each save writes its own sibling, named after the process, so saves from two processes never mix.
+std::string TmpPrefix(const fs::path& file) {
+    return file.filename().string() + ".tmp";
+}
+
+// Returns why the write failed, or nothing; `tmp` is the file made, if any.
+std::optional<std::string> WriteTmp(const fs::path& file, std::string_view text, fs::path& tmp) {
+    std::string name =
+        (file.parent_path() / (TmpPrefix(file) + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return Failure("cannot create", name, errno);
+    tmp = name;
     std::optional<std::string> error;
     while (!text.empty() && !error) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n >= 0) {
             text.remove_prefix(static_cast<size_t>(n));
         } else if (errno != EINTR) {
-            error = Failure("cannot write", path, errno);
+            error = Failure("cannot write", tmp, errno);
         }
     }
-    if (!error && ::fsync(fd) != 0) error = Failure("cannot sync", path, errno);
-    if (::close(fd) != 0 && !error) error = Failure("cannot close", path, errno);
+    if (!error && ::fsync(fd) != 0) error = Failure("cannot sync", tmp, errno);
+    if (::close(fd) != 0 && !error) error = Failure("cannot close", tmp, errno);
     return error;
+}
+
+// Removes the temporary files of saves that never finished: those of processes that are gone.
+void RemoveLeftoverTmps(const fs::path& file) {
+    const std::string prefix = TmpPrefix(file);
+    std::error_code ec;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(typeError)) continue;
+        // <prefix>.<pid>.XXXXXX, or <prefix> alone as older versions named it.
+        if (name.size() > prefix.size()) {
+            if (name[prefix.size()] != '.') continue;
+            char* end = nullptr;
+            const long pid = std::strtol(name.c_str() + prefix.size() + 1, &end, 10);
+            if (*end != '.' || pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+                continue;
+        }
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
 }
 
 std::optional<std::string> SyncDirectory(const fs::path& dir) {
@@ -89,9 +125,9 @@ std::optional<std::string> ReplaceFile(const fs::path& file, std::string_view te
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return "cannot create " + Quoted(dir) + ": " + ec.message();
-    const fs::path tmp = WithSuffix(file, ".tmp");
-    if (auto error = WriteAndSync(tmp, text)) {
-        ::unlink(tmp.c_str());
+    fs::path tmp;
+    if (auto error = WriteTmp(file, text, tmp)) {
+        if (!tmp.empty()) ::unlink(tmp.c_str());
         return error;
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
@@ -206,8 +242,12 @@ void PrefsStore::Save() {
 }
 
 void PrefsStore::Load() {
+    RemoveLeftoverTmps(file);
     std::string text;
-    if (const int err = ReadWhole(file, text); err == ENOENT) {
+    if (const int err = ReadWhole(file, text, kMaxFileBytes); err == ENOENT) {
+        return;
+    } else if (err == EFBIG) {
+        MoveAside("larger than 1 MB");
         return;
     } else if (err != 0) {
         Log::Warning("Could not read preferences file " + Quoted(file) + ": " +
@@ -224,18 +264,23 @@ void PrefsStore::Load() {
     }
 }
 
-// Keeps the bad file for a developer to look at instead of letting the next Save overwrite it.
+// Keeps the bad file for a developer to look at instead of letting the next Save overwrite it, and
+// never overwrites one kept before: prefs.json.corrupt, then prefs.json.corrupt.1, .2 ...
 void PrefsStore::MoveAside(const std::string& problem) const {
-    const fs::path aside = WithSuffix(file, ".corrupt");
-    std::error_code ec;
-    fs::rename(file, aside, ec);
     const std::string head = "Preferences file " + Quoted(file) + " is corrupt (" + problem + ")";
-    if (ec) {
-        Log::Warning(head + " and could not be moved to " + Quoted(aside) + ": " + ec.message() +
-                     "; using defaults");
-    } else {
-        Log::Warning(head + "; moved it to " + Quoted(aside) + " and using defaults");
+    fs::path aside;
+    int err = 0;
+    for (int n = 0; n < kMaxCorruptCopies; ++n) {
+        aside = WithSuffix(file, n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            Log::Warning(head + "; moved it to " + Quoted(aside) + " and using defaults");
+            return;
+        }
+        err = errno;
+        if (err != EEXIST) break;
     }
+    Log::Warning(head + " and could not be moved to " + Quoted(aside) + ": " +
+                 std::generic_category().message(err) + "; using defaults");
 }
 
 }  // namespace engine

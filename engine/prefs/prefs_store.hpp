@@ -11,8 +11,13 @@ namespace engine {
 // The game's persistent integer settings, kept as one JSON object in one file. Main thread only.
 class PrefsStore {
   public:
-    // Loads `file` if it exists. A file that cannot be used is reported and the store starts empty.
+    // Loads `file` if it exists. A file that cannot be used (not a JSON object of ints, or larger
+    // than kMaxFileBytes) is moved aside, reported, and the store starts empty. Temporary files that
+    // saves of ended processes left behind are removed.
     explicit PrefsStore(std::filesystem::path file);
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+    // Corrupt files kept aside at most; beyond that the file is left where it is.
+    static constexpr int kMaxCorruptCopies = 1000;
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -116,7 +119,14 @@ TEST_F(PrefsStoreTest, MissingFileGivesDefaultsSilently) {
 struct CorruptCase {
     const char* name;
     std::string bytes;
+    std::string problem;  // named in the warning
 };
+
+// `json` followed by spaces up to `size` bytes.
+std::string Padded(std::string json, size_t size) {
+    json.resize(size, ' ');
+    return json;
+}
 
 void PrintTo(const CorruptCase& c, std::ostream* os) {
     *os << c.name;
@@ -126,7 +136,6 @@ class PrefsStoreCorruptTest : public PrefsStoreTest, public ::testing::WithParam
 
 TEST_P(PrefsStoreCorruptTest, IsMovedAsideAndDefaultsAreUsed) {
     const fs::path aside = dir / "prefs.json.corrupt";
-    WriteText(aside, "an older corrupt file");
     WriteText(file, GetParam().bytes);
 
     LogCapture capture;
@@ -140,6 +149,7 @@ TEST_P(PrefsStoreCorruptTest, IsMovedAsideAndDefaultsAreUsed) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("\"" + file.string() + "\""), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("\"" + aside.string() + "\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(GetParam().problem), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
 
     store.Set("g_l", 3);
@@ -149,16 +159,38 @@ TEST_P(PrefsStoreCorruptTest, IsMovedAsideAndDefaultsAreUsed) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, PrefsStoreCorruptTest,
-                         ::testing::Values(CorruptCase{"Garbage", "not json {\x01\xff"},
-                                           CorruptCase{"Empty", ""},
-                                           CorruptCase{"Truncated", "{\n  \"g_l\": 4,\n  \"so"},
-                                           CorruptCase{"Array", "[1, 2]"},
-                                           CorruptCase{"StringValue", "{\"g_l\": 4, \"sound\": \"1\"}"},
-                                           CorruptCase{"FractionValue", "{\"g_l\": 1.5}"},
-                                           CorruptCase{"AboveIntRange", "{\"g_l\": 2147483648}"},
-                                           CorruptCase{"BelowIntRange", "{\"g_l\": -2147483649}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PrefsStoreCorruptTest,
+    ::testing::Values(CorruptCase{"Garbage", "not json {\x01\xff", "not valid JSON"},
+                      CorruptCase{"Empty", "", "not valid JSON"},
+                      CorruptCase{"Truncated", "{\n  \"g_l\": 4,\n  \"so", "not valid JSON"},
+                      CorruptCase{"NumberTooLargeForADouble", "{\"g_l\": 1e400}", "not valid JSON"},
+                      CorruptCase{"Array", "[1, 2]", "not a JSON object"},
+                      CorruptCase{"StringValue", "{\"g_l\": 4, \"sound\": \"1\"}", "\"sound\""},
+                      CorruptCase{"FractionValue", "{\"g_l\": 1.5}", "\"g_l\""},
+                      CorruptCase{"AboveIntRange", "{\"g_l\": 2147483648}", "\"g_l\""},
+                      CorruptCase{"BelowIntRange", "{\"g_l\": -2147483649}", "\"g_l\""},
+                      CorruptCase{"LargerThan1MB", Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes + 1),
+                                  "larger than 1 MB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, AFileAtTheSizeLimitLoads) {
+    WriteText(file, Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes));
+    LogCapture capture;
+    EXPECT_EQ(PrefsStore(file).Get("g_l"), 4);
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(PrefsStoreTest, EachCorruptFileIsKeptUnderItsOwnName) {
+    const std::string names[] = {"prefs.json.corrupt", "prefs.json.corrupt.1", "prefs.json.corrupt.2"};
+    for (const std::string& name : names) {
+        WriteText(file, "broken as " + name);
+        LogCapture capture;
+        PrefsStore store(file);
+        EXPECT_TRUE(capture.Contains("moved it to \"" + (dir / name).string() + "\"")) << name;
+    }
+    for (const std::string& name : names) EXPECT_EQ(ReadText(dir / name), "broken as " + name);
+}
 
 TEST_F(PrefsStoreTest, UnreadableFileWarnsAndIsLeftInPlace) {
     // A directory where the file should be fails to read even for root, unlike a chmod.
@@ -176,21 +208,67 @@ TEST_F(PrefsStoreTest, UnreadableFileWarnsAndIsLeftInPlace) {
     EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
 }
 
-TEST_F(PrefsStoreTest, StaleTmpFromAnInterruptedSaveIsIgnored) {
-    const fs::path tmp = dir / "prefs.json.tmp";
+TEST_F(PrefsStoreTest, TmpFilesOfEndedSavesAreRemovedAtStart) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child), running = std::to_string(::getpid());
     WriteText(file, "{\"g_l\": 4, \"sound\": 0}\n");
-    WriteText(tmp, "{\"g_l\": 99, \"sou");
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"prefs.json.tmp", false},  // the one name older versions used
+        {"prefs.json.tmp." + ended + ".a1B2c3", false},
+        {"prefs.json.tmp." + running + ".a1B2c3", true},  // a save still going on
+        {"prefs.json.tmpfile", true},
+        {"other.json.tmp." + ended + ".a1B2c3", true},
+    };
+    for (const auto& c : cases) WriteText(dir / c.name, "{\"g_l\": 99, \"sou");
 
     LogCapture capture;
     PrefsStore store(file);
     EXPECT_EQ(store.Get("g_l"), 4);
     EXPECT_EQ(store.Get("sound", 1), 0);
     EXPECT_TRUE(capture.Lines().empty());
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
+}
 
-    store.Set("g_l", 5);
-    store.Save();
-    EXPECT_FALSE(fs::exists(tmp));
-    EXPECT_EQ(PrefsStore(file).Get("g_l"), 5);
+TEST_F(PrefsStoreTest, TwoProcessesSavingOneFileNeverLeaveItTorn) {
+    // Each writer saves values of its own many times over; every read of the file must parse.
+    constexpr int saves = 300;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            Log::SetStderrEnabled(false);
+            PrefsStore store(file);
+            for (int i = 0; i < 200; ++i) store.Set("key" + std::to_string(i), w);
+            for (int i = 0; i < saves; ++i) {
+                store.Set("round", i);
+                store.Save();
+            }
+            ::_exit(0);
+        }
+    }
+    int reads = 0, torn = 0, running = 2;
+    while (running > 0) {
+        for (pid_t& writer : writers) {
+            if (writer > 0 && ::waitpid(writer, nullptr, WNOHANG) == writer) {
+                writer = 0;
+                --running;
+            }
+        }
+        if (!fs::exists(file)) continue;
+        ++reads;
+        if (nlohmann::json::parse(ReadText(file), nullptr, false).is_discarded()) ++torn;
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"prefs.json"});
 }
 
 struct SaveFailureCase {
@@ -228,28 +306,29 @@ TEST_P(PrefsStoreSaveFailureTest, LogsAnErrorAndKeepsTheOldFile) {
     EXPECT_EQ(ReadIfExists(target), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setups, PrefsStoreSaveFailureTest,
-    ::testing::Values(SaveFailureCase{"FolderUnderARegularFile",
-                                      [](const fs::path& dir) {
-                                          WriteText(dir / "blocker", "a file, not a folder");
-                                          return dir / "blocker" / "sub" / "prefs.json";
-                                      },
-                                      "g_l", std::generic_category().message(ENOTDIR)},
-                      SaveFailureCase{"TmpCannotBeWritten",
-                                      [](const fs::path& dir) {
-                                          WriteText(dir / "prefs.json", "{\"g_l\": 4}\n");
-                                          fs::create_directory(dir / "prefs.json.tmp");
-                                          return dir / "prefs.json";
-                                      },
-                                      "g_l", std::generic_category().message(EISDIR)},
-                      SaveFailureCase{"KeyNotUtf8",
-                                      [](const fs::path& dir) {
-                                          WriteText(dir / "prefs.json", "{\"g_l\": 4}\n");
-                                          return dir / "prefs.json";
-                                      },
-                                      "bad\xff", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setups, PrefsStoreSaveFailureTest,
+                         ::testing::Values(SaveFailureCase{"FolderUnderARegularFile",
+                                                           [](const fs::path& dir) {
+                                                               WriteText(dir / "blocker",
+                                                                         "a file, not a folder");
+                                                               return dir / "blocker" / "sub" / "prefs.json";
+                                                           },
+                                                           "g_l", std::generic_category().message(ENOTDIR)},
+                                           SaveFailureCase{"TargetIsAFolder",
+                                                           [](const fs::path& dir) {
+                                                               fs::create_directory(dir / "prefs.json");
+                                                               WriteText(dir / "prefs.json" / "inside", "");
+                                                               return dir / "prefs.json";
+                                                           },
+                                                           "g_l", std::generic_category().message(EISDIR)},
+                                           SaveFailureCase{"KeyNotUtf8",
+                                                           [](const fs::path& dir) {
+                                                               WriteText(dir / "prefs.json",
+                                                                         "{\"g_l\": 4}\n");
+                                                               return dir / "prefs.json";
+                                                           },
+                                                           "bad\xff", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, ObserversSeeEachSetAndEachSave) {
     PrefsStore store(file);
