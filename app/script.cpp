@@ -1,5 +1,7 @@
 #include "app/script.hpp"
 
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,17 @@ double Number(const Json& j, const char* key, const std::string& source, int lin
     return it->get<double>();
 }
 
+// Keys a line of each kind may have besides "t"; anything else is most likely a typo.
+void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& source,
+               int line) {
+    for (const auto& [key, value] : j.items()) {
+        if (key == "t") continue;
+        bool known = false;
+        for (const char* a : allowed) known = known || key == a;
+        if (!known) Fail(source, line, "unknown key \"" + key + "\"");
+    }
+}
+
 std::string Text(const Json& j, const char* key, const std::string& source, int line) {
     const Json& v = j.at(key);
     if (!v.is_string() || v.get<std::string>().empty())
@@ -40,6 +53,7 @@ ScriptCommand ParseLine(const Json& j, const std::string& source, int line) {
         Fail(source, line, "a line needs exactly one of \"touch\", \"click\", \"app\", \"screenshot\"");
     if (j.contains("touch")) {
         c.kind = ScriptCommand::Kind::Touch;
+        CheckKeys(j, {"touch", "id", "x", "y"}, source, line);
         const std::string phase = Text(j, "touch", source, line);
         if (phase == "down") {
             c.touch = ScriptCommand::Touch::Down;
@@ -59,9 +73,11 @@ ScriptCommand ParseLine(const Json& j, const std::string& source, int line) {
         c.point = {static_cast<float>(x), static_cast<float>(y)};
     } else if (j.contains("click")) {
         c.kind = ScriptCommand::Kind::Click;
+        CheckKeys(j, {"click"}, source, line);
         c.text = Text(j, "click", source, line);
     } else if (j.contains("app")) {
         c.kind = ScriptCommand::Kind::App;
+        CheckKeys(j, {"app"}, source, line);
         const std::string action = Text(j, "app", source, line);
         if (action == "pause") {
             c.app = ScriptCommand::AppAction::Pause;
@@ -74,6 +90,7 @@ ScriptCommand ParseLine(const Json& j, const std::string& source, int line) {
         }
     } else {
         c.kind = ScriptCommand::Kind::Screenshot;
+        CheckKeys(j, {"screenshot"}, source, line);
         c.text = Text(j, "screenshot", source, line);
     }
     return c;
@@ -83,23 +100,35 @@ ScriptCommand ParseLine(const Json& j, const std::string& source, int line) {
 
 std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& sourceName) {
     std::vector<ScriptCommand> out;
+    std::array<bool, 10> down{};
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         Json j;
         try {
             j = Json::parse(text);
-        } catch (const Json::parse_error&) {
-            Fail(sourceName, line, "not valid JSON");
+        } catch (const Json::exception& e) {
+            // Not only syntax: a number too large for a double is an out-of-range error.
+            const std::string what = e.what();
+            Fail(sourceName, line, "not valid JSON (" + what.substr(what.find("] ") + 2) + ")");
         }
         ScriptCommand c = ParseLine(j, sourceName, line);
         if (!out.empty() && c.t < out.back().t) Fail(sourceName, line, "times must not go backwards");
+        if (c.kind == ScriptCommand::Kind::Touch) {
+            bool& isDown = down[static_cast<size_t>(c.finger)];
+            if (c.touch != ScriptCommand::Touch::Down && !isDown)
+                Fail(sourceName, line, "finger " + std::to_string(c.finger) + " is not down");
+            isDown = c.touch != ScriptCommand::Touch::Up;
+        }
         out.push_back(std::move(c));
     }
     return out;
 }
 
 std::vector<ScriptCommand> LoadScript(const std::string& path) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxScriptBytes)
+        throw ScriptError{"script '" + path + "' is larger than 64 MB"};
     std::ifstream in(path);
     if (!in) throw ScriptError{"cannot read script '" + path + "'"};
     return ParseScript(in, path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
@@ -34,8 +35,10 @@ struct ScriptError {
     std::string message;
 };
 
-// Commands in file order; their times must not decrease.
+// Commands in file order; their times must not decrease, and a finger moves or lifts only while down.
 std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& sourceName);
+// Refuses a file over this size before reading it.
+inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 std::vector<ScriptCommand> LoadScript(const std::string& path);
 
 // What a script drives; the runner fills these in with the real input, UI and drawing.

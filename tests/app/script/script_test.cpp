@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/app/screen.hpp"
@@ -21,19 +23,21 @@ TEST(ScriptParseTest, ReadsEveryKindOfLine) {
     const auto commands = Parse(
         "{\"t\":1.0,\"touch\":\"down\",\"id\":1,\"x\":0.5,\"y\":0.25}\n"
         "\n"
-        "{\"t\":1.5,\"touch\":\"up\",\"x\":0.5,\"y\":0.25}\n"
+        "{\"t\":1.2,\"touch\":\"down\",\"x\":0.1,\"y\":0.2}\n"
+        "{\"t\":1.5,\"touch\":\"up\",\"x\":0.1,\"y\":0.2}\n"
         "{\"t\":2.0,\"click\":\"ContinueButton\"}\n"
         "{\"t\":3.0,\"app\":\"quit\"}\n"
         "{\"t\":3.0,\"screenshot\":\"shot.png\"}\n");
-    ASSERT_EQ(commands.size(), 5u);
+    ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Touch);
     EXPECT_EQ(commands[0].finger, 1);
     EXPECT_EQ(commands[0].point, engine::Vector2(0.5f, 0.25f));
-    EXPECT_EQ(commands[1].touch, ScriptCommand::Touch::Up);
     EXPECT_EQ(commands[1].finger, 0);
-    EXPECT_EQ(commands[2].text, "ContinueButton");
-    EXPECT_EQ(commands[3].app, ScriptCommand::AppAction::Quit);
-    EXPECT_EQ(commands[4].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(commands[2].touch, ScriptCommand::Touch::Up);
+    EXPECT_EQ(commands[2].finger, 0);
+    EXPECT_EQ(commands[3].text, "ContinueButton");
+    EXPECT_EQ(commands[4].app, ScriptCommand::AppAction::Quit);
+    EXPECT_EQ(commands[5].kind, ScriptCommand::Kind::Screenshot);
 }
 
 TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
@@ -51,6 +55,18 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
          "test.jsonl:2: times must not go backwards"},
         {"{\"t\":1,\"app\":\"pause\",\"click\":\"A\"}\n", "test.jsonl:1: a line needs exactly one of"},
         {"[1,2]\n", "test.jsonl:1: each line must be a JSON object"},
+        {"{\"t\":1e400,\"app\":\"quit\"}\n", "test.jsonl:1: not valid JSON (number overflow"},
+        {"{\"t\":1,\"click\":\"A\",\"id\":1}\n", "test.jsonl:1: unknown key \"id\""},
+        {"{\"t\":1,\"touch\":\"down\",\"x\":0,\"y\":0,\"X\":1}\n", "test.jsonl:1: unknown key \"X\""},
+        {"{\"t\":1,\"app\":\"quit\",\"when\":2}\n", "test.jsonl:1: unknown key \"when\""},
+        {"{\"t\":1,\"touch\":\"move\",\"x\":0,\"y\":0}\n", "test.jsonl:1: finger 0 is not down"},
+        {"{\"t\":1,\"touch\":\"down\",\"id\":1,\"x\":0,\"y\":0}\n"
+         "{\"t\":2,\"touch\":\"up\",\"id\":2,\"x\":0,\"y\":0}\n",
+         "test.jsonl:2: finger 2 is not down"},
+        {"{\"t\":1,\"touch\":\"down\",\"x\":0,\"y\":0}\n"
+         "{\"t\":2,\"touch\":\"up\",\"x\":0,\"y\":0}\n"
+         "{\"t\":3,\"touch\":\"move\",\"x\":0,\"y\":0}\n",
+         "test.jsonl:3: finger 0 is not down"},
     };
     for (const auto& c : cases) {
         try {
@@ -61,6 +77,30 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
         }
     }
     EXPECT_THROW(app::LoadScript("/nonexistent/script.jsonl"), app::ScriptError);
+}
+
+TEST(ScriptParseTest, AScriptOverTheSizeLimitIsRefusedUnread) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("boss_arena_big_script_" + std::to_string(::getpid()));
+    const struct {
+        std::uintmax_t size;
+        const char* message;
+    } cases[] = {
+        // Sparse files of zero bytes: the one at the limit is read and fails as JSON.
+        {app::kMaxScriptBytes, "1: not valid JSON"},
+        {app::kMaxScriptBytes + 1, "is larger than 64 MB"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream{path};
+        std::filesystem::resize_file(path, c.size);
+        try {
+            app::LoadScript(path.string());
+            ADD_FAILURE() << "accepted " << c.size << " bytes";
+        } catch (const app::ScriptError& e) {
+            EXPECT_THAT(e.message, testing::HasSubstr(c.message)) << c.size;
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 class Pausable : public engine::Component {
