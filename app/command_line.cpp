@@ -1,55 +1,104 @@
 #include "app/command_line.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+
+#include "engine/prefs/prefs_store.hpp"
 
 namespace app {
 namespace {
 
-template <class T>
-T ParseNumber(const std::string& flag, const std::string& text) {
+namespace fs = std::filesystem;
+
+std::string Shown(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// A number written in full; a value out of [lo, hi] is named with the flag's range.
+double ParseReal(const std::string& flag, const std::string& text, double lo, double hi, const char* unit) {
     errno = 0;
     char* end = nullptr;
-    T value{};
-    if constexpr (std::is_floating_point_v<T>) {
-        value = static_cast<T>(std::strtod(text.c_str(), &end));
-        if (!std::isfinite(value)) end = nullptr;
-    } else {
-        value = static_cast<T>(std::strtoll(text.c_str(), &end, 10));
-    }
-    if (text.empty() || !end || *end != '\0' || errno == ERANGE)
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || std::isnan(value))
         throw UsageError{flag + " needs a number, got '" + text + "'"};
+    if (!(value >= lo && value <= hi))
+        throw UsageError{flag + " must be between " + Shown(lo) + " and " + Shown(hi) + unit + ", got " +
+                         text};
     return value;
 }
 
-int ParseSize(const std::string& flag, const std::string& text) {
-    const long long v = ParseNumber<long long>(flag, text);
-    if (v < 64 || v > 16384) throw UsageError{flag + " must be between 64 and 16384 pixels, got " + text};
-    return static_cast<int>(v);
+long long ParseInteger(const std::string& flag, const std::string& text, long long lo, long long hi,
+                       const char* unit = "") {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') throw UsageError{flag + " needs a number, got '" + text + "'"};
+    if (errno == ERANGE || value < lo || value > hi)
+        throw UsageError{flag + " must be between " + std::to_string(lo) + " and " + std::to_string(hi) +
+                         unit + ", got " + text};
+    return value;
+}
+
+unsigned long long ParseSeed(const std::string& flag, const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    // strtoull would wrap a minus sign around to a huge value.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0')
+        throw UsageError{flag + " needs a whole number, got '" + text + "'"};
+    if (errno == ERANGE)
+        throw UsageError{flag + " must be at most " + std::to_string(ULLONG_MAX) + ", got " + text};
+    return value;
 }
 
 void CheckReadable(const std::string& flag, const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || access(path.c_str(), R_OK) != 0)
+    if (!fs::is_regular_file(path, ec) || access(path.c_str(), R_OK) != 0)
         throw UsageError{flag + ": cannot read '" + path + "'"};
 }
 
 // A file that may not exist yet: it must be writable if it does, its folder if it does not.
 void CheckWritable(const std::string& flag, const std::string& path) {
     std::error_code ec;
-    const std::filesystem::path p(path);
-    if (std::filesystem::is_directory(p, ec)) throw UsageError{flag + ": '" + path + "' is a directory"};
-    if (std::filesystem::exists(p, ec)) {
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) throw UsageError{flag + ": '" + path + "' is a directory"};
+    if (fs::exists(p, ec)) {
         if (access(path.c_str(), W_OK) != 0) throw UsageError{flag + ": cannot write '" + path + "'"};
         return;
     }
-    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0)
+    const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0)
         throw UsageError{flag + ": cannot create '" + path + "' (no writable folder '" + dir.string() + "')"};
+}
+
+// Where writing `path` would land: through symbolic links, even dangling ones, to a full path.
+fs::path Destination(fs::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : full;
+}
+
+// One file under any spelling, symbolic or hard link; a file yet to be made by its destination path.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    const bool aExists = ::stat(a.c_str(), &sa) == 0, bExists = ::stat(b.c_str(), &sb) == 0;
+    if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return !aExists && !bExists && Destination(a) == Destination(b);
 }
 
 }  // namespace
@@ -57,11 +106,12 @@ void CheckWritable(const std::string& flag, const std::string& path) {
 const char* UsageText() {
     return "usage: boss-arena [options]\n"
            "  --help             show this text\n"
+           "  --version          show the game's version\n"
            "  --headless         run without a window, GPU or sound device\n"
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
            "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds of game time\n"
-           "  --fixed-dt DT      advance every frame by DT seconds (deterministic runs)\n"
+           "  --seconds S        stop after S seconds of game time (at most 1e9)\n"
+           "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
            "  --seed N           seed the random numbers\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
            "  --data DIR         read the game's data from DIR\n"
@@ -83,29 +133,27 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--hand") {
             o.hand = true;
         } else if (a == "--frames") {
-            o.frames = ParseNumber<long>(a, value());
-            if (*o.frames < 0) throw UsageError{"--frames must not be negative"};
+            o.frames = ParseInteger(a, value(), 0, LONG_MAX);
         } else if (a == "--seconds") {
-            o.seconds = ParseNumber<double>(a, value());
-            if (*o.seconds < 0) throw UsageError{"--seconds must not be negative"};
+            o.seconds = ParseReal(a, value(), 0, kMaxSeconds, " seconds");
         } else if (a == "--fixed-dt") {
-            o.fixedDt = ParseNumber<float>(a, value());
-            if (*o.fixedDt <= 0 || *o.fixedDt > 1) throw UsageError{"--fixed-dt must be in (0, 1] seconds"};
+            o.fixedDt = static_cast<float>(ParseReal(a, value(), kMinFixedDt, 1, " seconds"));
         } else if (a == "--seed") {
-            const long long seed = ParseNumber<long long>(a, value());
-            if (seed < 0) throw UsageError{"--seed must not be negative"};
-            o.seed = static_cast<unsigned long long>(seed);
+            o.seed = ParseSeed(a, value());
         } else if (a == "--prefs") {
             o.prefsPath = value();
+            if (o.prefsPath.empty()) throw UsageError{"--prefs needs a file name, got ''"};
         } else if (a == "--data") {
             o.dataDir = value();
             std::error_code ec;
-            if (!std::filesystem::is_directory(o.dataDir, ec) || access(o.dataDir.c_str(), R_OK | X_OK) != 0)
+            if (!fs::is_directory(o.dataDir, ec) || access(o.dataDir.c_str(), R_OK | X_OK) != 0)
                 throw UsageError{"--data: '" + o.dataDir + "' is not a readable folder"};
         } else if (a == "--script") {
             o.scriptPath = value();
@@ -117,15 +165,31 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotPath = value();
             CheckWritable(a, o.screenshotPath);
         } else if (a == "--width") {
-            o.width = ParseSize(a, value());
+            o.width = static_cast<int>(ParseInteger(a, value(), 64, 16384, " pixels"));
         } else if (a == "--height") {
-            o.height = ParseSize(a, value());
+            o.height = static_cast<int>(ParseInteger(a, value(), 64, 16384, " pixels"));
         } else {
             throw UsageError{"unknown option '" + a + "' (try --help)"};
         }
     }
     if (o.headless && !o.screenshotPath.empty())
         throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
+    if (o.prefsPath.empty()) o.prefsPath = engine::PrefsStore::DefaultPath().string();
+
+    // Writing an output over an input or over the other output would destroy it.
+    const struct {
+        const char* flag;
+        const std::string& path;
+    } outputs[] = {{"--trace", o.tracePath}, {"--screenshot", o.screenshotPath}},
+      others[] = {{"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}};
+    for (const auto& out : outputs) {
+        for (const auto& other : others) {
+            if (&out.path == &other.path || out.path.empty() || other.path.empty()) continue;
+            if (SameFile(out.path, other.path))
+                throw UsageError{std::string(out.flag) + ": '" + out.path + "' is the same file as " +
+                                 other.flag + " '" + other.path + "'"};
+        }
+    }
     return o;
 }
 

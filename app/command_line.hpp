@@ -9,13 +9,14 @@ namespace app {
 // The game's command line.
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;
     unsigned long long seed = 0;
-    std::string prefsPath;
+    std::string prefsPath;       // the default path when not given
     std::string dataDir;         // empty: the built-in data directory
     std::string scriptPath;      // input script to replay; checked readable
     std::string tracePath;       // trace to write; checked writable
@@ -23,6 +24,11 @@ struct Options {
     int width = 540;
     int height = 960;
 };
+
+// The range of game time a run may be limited to, and of a fixed frame time: a run's frame count
+// (seconds over frame time) stays well inside a long.
+inline constexpr double kMaxSeconds = 1e9;
+inline constexpr double kMinFixedDt = 1e-6;
 
 // Thrown for a bad command line; the message is the one line the player sees.
 struct UsageError {

@@ -17,5 +17,9 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts("boss-arena " BOSS_ARENA_VERSION);
+        return 0;
+    }
     return app::Run(options);
 }

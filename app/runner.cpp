@@ -71,24 +71,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
     }
 }
 
-}  // namespace
-
-int Run(const Options& options) {
-    std::vector<ScriptCommand> script;
-    std::unique_ptr<TraceFile> trace;
-    try {
-        if (!options.scriptPath.empty()) script = LoadScript(options.scriptPath);
-        if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);
-    } catch (const ScriptError& e) {
-        std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
-        return 2;
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "boss-arena: %s\n", e.what());
-        return 2;
-    }
-
-    engine::PrefsStore prefs(options.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
-                                                       : std::filesystem::path(options.prefsPath));
+// The game, from loading the preferences to tearing the world down.
+int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* trace) {
+    engine::PrefsStore prefs(options.prefsPath);
     engine::PrefsStore::SetCurrent(&prefs);
     prefs.onSet = [](std::string_view key, int value) {
         if (engine::Trace::Enabled()) engine::Trace::Emit("prefs", {{"key", key}, {"value", value}});
@@ -98,6 +83,7 @@ int Run(const Options& options) {
     };
 
     engine::World world;
+    if (trace) world.AddSystem<TraceFile::FrameEnd>(*trace);
     engine::Random::Seed(options.seed);
     engine::Screen::width = options.width;
     engine::Screen::height = options.height;
@@ -133,6 +119,31 @@ int Run(const Options& options) {
     const int code =
         options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
     engine::PrefsStore::SetCurrent(nullptr);
+    return code;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    std::vector<ScriptCommand> script;
+    std::unique_ptr<TraceFile> trace;
+    try {
+        if (!options.scriptPath.empty()) script = LoadScript(options.scriptPath);
+        if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "boss-arena: %s\n", e.what());
+        return 2;
+    }
+
+    int code = Play(options, std::move(script), trace.get());
+    // Checked once the world is gone, so what its teardown logs is written (or fails) too.
+    if (trace) {
+        trace->Flush();
+        if (trace->Failed() && code == 0) code = 1;
+    }
     return code;
 }
 

@@ -1,21 +1,42 @@
 #pragma once
 
-#include <fstream>
 #include <string>
+
+#include "engine/scene/world.hpp"
 
 namespace app {
 
-// Writes the engine trace to a file, one JSON object per line, while it lives.
+// Writes the engine trace to a file, one JSON object per line, while it lives. Lines are kept until
+// their frame ends and then written in one go, so a game killed by any signal leaves every finished
+// frame whole. A write that fails is reported on stderr once and the trace stops there.
 class TraceFile {
   public:
-    // Throws std::runtime_error with a one-line message when the file cannot be written.
+    // Throws std::runtime_error with a one-line message when the file cannot be opened.
     explicit TraceFile(const std::string& path);
     ~TraceFile();
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
+    // Writes the lines kept so far.
+    void Flush();
+    bool Failed() const { return failed; }
+
+    // Flushes the trace as each frame ends; add it to the world the trace records.
+    class FrameEnd final : public engine::WorldSystem {
+      public:
+        explicit FrameEnd(TraceFile& trace) : trace(trace) {}
+        void EndFrame(engine::World&) override { trace.Flush(); }
+
+      private:
+        TraceFile& trace;
+    };
+
   private:
-    std::ofstream out;
+    std::string path;
+    int fd = -1;
+    std::string pending;
+    long long written = 0;  // bytes of whole lines in the file
+    bool failed = false;
 };
 
 }  // namespace app

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-// SIGINT and SIGTERM as a request to quit, which the frame loop turns into World::Quit() so a
-// closing game still saves. A second signal while the first is pending ends the process at once.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) as a request to quit, which the frame loop turns into
+// World::Quit() so a closing game still saves. A second signal while the first is pending ends the process at
+// once.
 class QuitSignal {
   public:
     static void Install();

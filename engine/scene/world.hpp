@@ -42,6 +42,7 @@ class WorldSystem {
     virtual void PhysicsStep(World&, float /*dt*/) {}
     virtual void Advance(World&, float /*dt*/) {}
     virtual void Draw(World&) {}
+    virtual void EndFrame(World&) {}
 };
 
 namespace detail {
@@ -66,6 +67,7 @@ size_t ClassIndex() {
 //   5. routines whose waits are over resume; systems advance (tweens, animators); OnLateFrame.
 //   6. systems draw.
 //   7. end-of-frame routines resume; deferred destroys, then delayed destroys whose time has come.
+//   8. systems end the frame.
 // Components take part in 2, 4 and 5 once their OnFirstFrame has run, while active and enabled.
 // Every call into a component is guarded: an exception is logged naming the object and the step.
 // Systems run by their SystemPlace; one added during a step joins it if its place is still to come.

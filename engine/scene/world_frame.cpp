@@ -103,6 +103,7 @@ void World::Frame(float dt) {
     routines.ResumeEndOfFrame(clock.frameCount);
     ProcessDestroys();
     Compact();
+    ForEachSystem([this](WorldSystem& s) { s.EndFrame(*this); });
 }
 
 void World::SetApplicationPaused(bool value) {

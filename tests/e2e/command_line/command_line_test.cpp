@@ -1,16 +1,23 @@
 #include "app/command_line.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "e2e/game_binary.hpp"
+#include "engine/prefs/prefs_store.hpp"
 
 using app::ParseCommandLine;
 using app::UsageError;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string ErrorOf(const std::vector<std::string>& args) {
     try {
@@ -62,6 +69,7 @@ TEST(CommandLineTest, EveryOptionIsReadIntoTheOptions) {
     EXPECT_EQ(defaults.width, 540);
     EXPECT_EQ(defaults.height, 960);
     EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.prefsPath, engine::PrefsStore::DefaultPath().string());
     EXPECT_EQ(ParseCommandLine({"--screenshot", (dir / "shot.png").string()}).screenshotPath,
               (dir / "shot.png").string());
 }
@@ -84,6 +92,21 @@ TEST(CommandLineTest, BadArgumentsAndUnusableFilesAreNamed) {
         {{"--screenshot", "/nonexistent/dir/shot.png"}, "--screenshot: cannot create"},
         {{"--data", "/nonexistent/data"}, "--data: '/nonexistent/data' is not a readable folder"},
         {{"--headless", "--screenshot", "/tmp/shot.png"}, "--screenshot needs a window"},
+        {{"--prefs", ""}, "--prefs needs a file name"},
+        // Each of these once overflowed a conversion to a frame count and ran no frame at all.
+        {{"--seconds", "1e300"}, "--seconds must be between 0 and 1e+09 seconds, got 1e300"},
+        {{"--seconds", "1e19", "--fixed-dt", "1"}, "--seconds must be between"},
+        {{"--fixed-dt", "1e-40"}, "--fixed-dt must be between 1e-06 and 1 seconds, got 1e-40"},
+        {{"--fixed-dt", "1e300"}, "--fixed-dt must be between"},
+        {{"--fixed-dt", "0"}, "--fixed-dt must be between"},
+        {{"--seconds", "-1"}, "--seconds must be between"},
+        {{"--seconds", "inf"}, "--seconds must be between"},
+        {{"--seconds", "nan"}, "--seconds needs a number, got 'nan'"},
+        {{"--frames", "-1"}, "--frames must be between 0 and"},
+        {{"--frames", "99999999999999999999"}, "--frames must be between 0 and"},
+        {{"--width", "99999999999999999999"}, "--width must be between 64 and 16384 pixels"},
+        {{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
+        {{"--seed", "99999999999999999999"}, "--seed must be at most 18446744073709551615"},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.args);
@@ -91,29 +114,164 @@ TEST(CommandLineTest, BadArgumentsAndUnusableFilesAreNamed) {
     }
 }
 
-TEST(CommandLineTest, TheGameSaysOneLineAndExitsWithTwo) {
-    const auto game = e2e::GameBinary();
-    ASSERT_TRUE(std::filesystem::exists(game)) << game << " is not built";
-    for (const char* args : {"--frames -1", "--script /nonexistent/s.jsonl", "--width", "--nonsense"}) {
-        const e2e::Outcome o = e2e::RunCommand(e2e::Quote(game) + " " + args);
+// A folder of its own for each test, and the game's command line in it.
+class GameRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "boss_arena_cli_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(fs::exists(e2e::GameBinary())) << e2e::GameBinary() << " is not built";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Game(const std::string& args) const {
+        return e2e::Quote(e2e::GameBinary()) + " --prefs " + e2e::Quote(dir / "prefs.json") + " " + args;
+    }
+    std::string Path(const std::string& name) const { return e2e::Quote(dir / name); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {
+    Write("overflow.jsonl", "{\"t\":1e400,\"app\":\"quit\"}\n");
+    Write("prefs.json", "{\"g_l\": 4}\n");
+    Write("script.jsonl", "{\"t\":1,\"app\":\"quit\"}\n");
+    const std::string cases[] = {
+        "--frames -1",
+        "--script /nonexistent/s.jsonl",
+        "--width",
+        "--nonsense",
+        "--headless --seconds 1e300",
+        "--headless --fixed-dt 1e-40",
+        "--headless --script " + Path("overflow.jsonl"),  // once aborted with 134
+        "--headless --frames 1 --trace " + Path("prefs.json"),
+        "--headless --frames 1 --script " + Path("script.jsonl") + " --trace " + Path("script.jsonl"),
+    };
+    for (const std::string& args : cases) {
+        const e2e::Outcome o = e2e::RunCommand(Game(args));
         EXPECT_EQ(o.exitCode, 2) << args;
         ASSERT_EQ(o.errLines.size(), 1u) << args;
         EXPECT_EQ(o.errLines[0].rfind("boss-arena: ", 0), 0u) << o.errLines[0];
     }
-    const e2e::Outcome help = e2e::RunCommand(e2e::Quote(game) + " --help");
+    // The files named twice were left alone.
+    EXPECT_EQ(Read("prefs.json"), "{\"g_l\": 4}\n");
+    EXPECT_EQ(Read("script.jsonl"), "{\"t\":1,\"app\":\"quit\"}\n");
+
+    const e2e::Outcome help = e2e::RunCommand(Game("--help"));
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    const e2e::Outcome version = e2e::RunCommand(Game("--version"));
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("boss-arena [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
-TEST(CommandLineTest, AHeadlessRunEndsOnSigtermLikeAQuit) {
-    const auto game = e2e::GameBinary();
-    ASSERT_TRUE(std::filesystem::exists(game));
-    // A long run, told to stop a moment after it starts.
-    const e2e::Outcome o =
-        e2e::RunCommand("(" + e2e::Quote(game) + " --headless --seconds 100000 & pid=$!; " +
-                        "sleep 0.3; kill -TERM $pid; wait $pid)");
-    EXPECT_EQ(o.exitCode, 0);
-    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the loop ended and reported: " << o.out;
+TEST_F(GameRunTest, OutputsMayNotBeAnInputOrEachOtherUnderAnySpelling) {
+    Write("prefs.json", "{}");
+    Write("script.jsonl", "");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "prefs.json", dir / "link.json");
+    fs::create_hard_link(dir / "prefs.json", dir / "hard.json");
+    fs::create_symlink("new.json", dir / "dangling.json");
+    const std::string d = dir.string();
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    fs::create_directories(dir / "data" / "boss-arena");
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {{"--prefs", d + "/prefs.json", "--trace", d + "/prefs.json"}, "--trace: '"},
+        {{"--prefs", d + "/prefs.json", "--trace", d + "/sub/../prefs.json"}, "is the same file as --prefs"},
+        {{"--prefs", d + "/prefs.json", "--trace", d + "/link.json"}, "is the same file as --prefs"},
+        {{"--prefs", d + "/prefs.json", "--trace", d + "/hard.json"}, "is the same file as --prefs"},
+        {{"--prefs", d + "/link.json", "--screenshot", d + "/./prefs.json"}, "--screenshot: '"},
+        {{"--script", d + "/script.jsonl", "--trace", d + "/sub/../script.jsonl"}, "as --script"},
+        // Files yet to be made: the trace would create the preference file.
+        {{"--prefs", d + "/new.json", "--trace", d + "/sub/../new.json"}, "as --prefs"},
+        {{"--prefs", d + "/new.json", "--trace", d + "/dangling.json"}, "as --prefs"},
+        {{"--trace", d + "/out.png", "--screenshot", d + "/sub/../out.png"}, "as --trace"},
+        {{"--trace", d + "/data/boss-arena/prefs.json"}, "as --prefs"},  // the default preference file
+        {{"--prefs", d + "/prefs.json", "--trace", d + "/prefs.json.trace"}, ""},
+        {{"--prefs", d + "/new.json", "--trace", d + "/sub/new.json"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const std::string& a : c.args) args += a + " ";
+        const std::string message = ErrorOf(c.args);
+        if (*c.error == '\0') {
+            EXPECT_EQ(message, "") << args;
+        } else {
+            EXPECT_THAT(message, testing::HasSubstr(c.error)) << args;
+        }
+    }
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+// Every line of a trace is a whole JSON object, and the file ends with a whole line.
+void ExpectWholeTrace(const std::string& text) {
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "ends mid-line: ..."
+                                 << text.substr(text.size() - std::min<size_t>(80, text.size()));
+    std::istringstream lines(text);
+    long lastFrame = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        EXPECT_GE(j.at("frame").get<long>(), lastFrame) << line;
+        lastFrame = j.at("frame").get<long>();
+    }
+}
+
+TEST_F(GameRunTest, SignalsLeaveTheTraceWholeUpToTheLastFinishedFrame) {
+    // A frame a second of game time, and a warning (a trace line) in every one of them.
+    std::string script;
+    for (int t = 1; t <= 2000; ++t) script += "{\"t\":" + std::to_string(t) + ",\"click\":\"Nobody\"}\n";
+    Write("script.jsonl", script);
+    const struct {
+        const char* signal;
+        int exitCode;  // -1: killed
+    } cases[] = {
+        {"HUP", 0},  // a closed terminal quits like TERM, saving and writing the trace out
+        {"TERM", 0},
+        {"KILL", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        fs::remove(dir / "trace.jsonl");
+        // Signalled once the trace has begun, or after five seconds at most.
+        const e2e::Outcome o = e2e::RunCommand(
+            "(" +
+            Game("--headless --fixed-dt 1 --seconds 1000000 --script " + Path("script.jsonl") + " --trace " +
+                 Path("trace.jsonl")) +
+            " & pid=$!; for i in $(seq 100); do [ -s " + Path("trace.jsonl") +
+            " ] && break; sleep 0.05; done; sleep 0.1; kill -" + c.signal + " $pid; wait $pid)");
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(o.exitCode, c.exitCode);
+            EXPECT_NE(o.out.find("frames headless"), std::string::npos)
+                << "the loop ended and reported: " << o.out;
+        } else {
+            EXPECT_EQ(o.exitCode, 128 + 9);
+        }
+        ExpectWholeTrace(Read("trace.jsonl"));
+    }
+}
+
+TEST_F(GameRunTest, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
+    const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 2 --trace /dev/full"));
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run went on: " << o.out;
+    std::vector<std::string> reports;
+    for (const std::string& line : o.errLines)
+        if (line.find("trace") != std::string::npos) reports.push_back(line);
+    EXPECT_THAT(reports, testing::ElementsAre(testing::HasSubstr(
+                             "boss-arena: cannot write trace '/dev/full': No space left on device")));
 }
 
 }  // namespace
