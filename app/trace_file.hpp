@@ -24,6 +24,7 @@ class TraceFile {
     // Flushes the trace as each frame ends; add it to the world the trace records.
     class FrameEnd final : public engine::WorldSystem {
       public:
+        static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Trace;
         explicit FrameEnd(TraceFile& trace) : trace(trace) {}
         void EndFrame(engine::World&) override { trace.Flush(); }
 

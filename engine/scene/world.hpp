@@ -32,6 +32,7 @@ enum class SystemPlace {
     Animation,
     Audio,
     Renderer,  // the 3D scene, then the UI of the draw sources, then the debug overlay
+    Trace,     // the trace file, which writes out each finished frame last
 };
 
 // A piece of the engine that takes part in the frame (input, physics, tweens, drawing ...).
