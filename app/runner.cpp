@@ -64,6 +64,10 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
         const int code = application.Run(limits);
         current = nullptr;
         return code;
+    } catch (const engine::NoDisplayError& e) {
+        current = nullptr;
+        std::fprintf(stderr, "boss-arena: %s; run with --headless to play without one\n", e.what());
+        return 2;
     } catch (const std::runtime_error& e) {
         current = nullptr;
         std::fprintf(stderr, "boss-arena: %s (try --headless)\n", e.what());

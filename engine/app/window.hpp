@@ -2,6 +2,7 @@
 
 #include <SDL_video.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -14,11 +15,17 @@ struct WindowSettings {
     bool vsync = true;
 };
 
+// There is no display to open a window on: SDL found none and fell back to drawing off screen.
+struct NoDisplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The game's SDL window with an OpenGL 3.3 core context, current on the calling thread. Keeps
 // engine::Screen at the window's size in pixels (and its density, when the display reports one).
 class Window {
   public:
-    // Throws std::runtime_error with SDL's reason when there is no display or no GL 3.3.
+    // Throws NoDisplayError without a display (unless an off-screen video driver was asked for by
+    // name), std::runtime_error with SDL's reason when the window or GL 3.3 cannot be had.
     explicit Window(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
