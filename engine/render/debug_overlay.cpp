@@ -11,11 +11,18 @@
 #include "engine/scene/world.hpp"
 
 namespace engine {
+namespace {
 
-DebugOverlay::DebugOverlay(SDL_Window* window, SDL_GLContext context) {
+constexpr SDL_FRect kFirstPanel{8, 8, 320, 420};
+
+}  // namespace
+
+DebugOverlay::DebugOverlay(SDL_Window* window, SDL_GLContext context) : window(window), panel(kFirstPanel) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the working directory
+    // Edge resizing grabs a few points outside the panel, which the game would see pressed too.
+    ImGui::GetIO().ConfigWindowsResizeFromEdges = false;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -35,20 +42,27 @@ bool DebugOverlay::HandleSdlEvent(const SDL_Event& e) {
     }
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (!visible) return false;
-    const ImGuiIO& io = ImGui::GetIO();
+    // ImGui's own capture flags describe the pointer at its last frame, so a press that comes
+    // before the next one would go to the wrong side; the panel's drawn rectangle does not lag.
     switch (e.type) {
-        case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            return io.WantCaptureMouse;
+            return OnPanel(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        case SDL_FINGERDOWN: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return OnPanel(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
-            return io.WantCaptureKeyboard;
+            return ImGui::GetIO().WantCaptureKeyboard;
         default:
             return false;
     }
+}
+
+bool DebugOverlay::OnPanel(float x, float y) const {
+    return x >= panel.x && x < panel.x + panel.w && y >= panel.y && y < panel.y + panel.h;
 }
 
 void DebugOverlay::ObjectNode(const SceneObject& object) {
@@ -78,10 +92,13 @@ void DebugOverlay::Render(World& world, const GlRenderer::Stats& stats) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(320, 420), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(kFirstPanel.x, kFirstPanel.y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(kFirstPanel.w, kFirstPanel.h), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.8f);
-    if (ImGui::Begin("Debug (F1)")) {
+    const bool open = ImGui::Begin("Debug (F1)");
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();  // title bar only when collapsed
+    panel = {at.x, at.y, size.x, size.y};
+    if (open) {
         ImGui::Text("frame %.2f ms (%.0f fps)", smoothedSeconds * 1000,
                     smoothedSeconds > 0 ? 1 / smoothedSeconds : 0);
         ImGui::Text("objects %d", world.ObjectCount());

@@ -19,8 +19,10 @@ class DebugOverlay {
     DebugOverlay(const DebugOverlay&) = delete;
     DebugOverlay& operator=(const DebugOverlay&) = delete;
 
-    // True when the overlay used the event (the toggle key, or input over the shown overlay), so
-    // the game should not see it.
+    // True when the overlay took the event, so the game should not see it: the toggle key, keys
+    // while the overlay is typing, and a press (mouse button or finger) that lands on the shown
+    // panel as it was last drawn. Moves and releases always go on to the game too, so a press the
+    // game had is also released there.
     bool HandleSdlEvent(const SDL_Event& e);
     void Render(World& world, const GlRenderer::Stats& stats);
     bool Visible() const { return visible; }
@@ -28,7 +30,10 @@ class DebugOverlay {
 
   private:
     void ObjectNode(const SceneObject& object);
+    bool OnPanel(float x, float y) const;
 
+    SDL_Window* window;
+    SDL_FRect panel;  // window points, y down
     uint64_t lastCounter = 0;
     double smoothedSeconds = 0;
     bool visible = false;

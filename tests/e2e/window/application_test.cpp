@@ -12,6 +12,7 @@
 #include "engine/app/quit_signal.hpp"
 #include "engine/app/screen.hpp"
 #include "engine/app/sdl_event_sink.hpp"
+#include "engine/input/touch_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/debug_overlay.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -44,6 +45,13 @@ class EventLog : public engine::WorldSystem, public engine::SdlEventSink {
         if (e.type != SDL_WINDOWEVENT) types.push_back(e.type);
     }
     std::vector<uint32_t> types;
+};
+
+class Fingers : public engine::TouchListener {
+  public:
+    void OnFingerDown(const engine::Finger&) override { ++downs; }
+    void OnFingerUp(const engine::Finger&) override { ++ups; }
+    int downs = 0, ups = 0;
 };
 
 class Rectangles : public engine::WorldSystem, public engine::UiDrawSource {
@@ -96,6 +104,16 @@ class ApplicationTest : public testing_support::EngineFixture {
         e.key.windowID = SDL_GetWindowID(application->GetWindow().Handle());
         e.key.keysym.sym = key;
         e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    // The left mouse button at window point (x, y), y down.
+    void PushButton(uint32_t type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(application->GetWindow().Handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
         SDL_PushEvent(&e);
     }
     engine::Camera& AddCamera() {
@@ -165,6 +183,37 @@ TEST_F(ApplicationTest, EventsReachTheSinksButNotTheKeysTheLoopOwns) {
     PushKey(SDLK_F1);
     application->PollEvents();
     EXPECT_FALSE(application->Overlay().Visible());
+}
+
+TEST_F(ApplicationTest, APressOnTheDebugPanelIsTheOverlaysAndEveryOtherReachesTheGame) {
+    auto& touch = World().AddSystem<engine::TouchInput>();
+    Fingers fingers;
+    touch.AddListener(fingers, true);
+    // The panel first opens at (8, 8) and is 320 x 420 points; the window is 540 x 960.
+    struct Case {
+        const char* what;
+        bool shown;
+        int downX, downY, upX, upY;
+        int reaching;  // downs and ups the game hears
+    } cases[] = {
+        {"where the panel would be, hidden", false, 100, 300, 100, 300, 1},
+        {"on the panel before it is first drawn", true, 20, 20, 20, 20, 0},
+        {"on the panel", true, 100, 300, 100, 300, 0},
+        {"beside the panel", true, 400, 300, 400, 300, 1},
+        {"below the panel", true, 100, 800, 100, 800, 1},
+        {"beside, released on the panel", true, 400, 800, 100, 100, 1},
+    };
+    for (const Case& c : cases) {
+        if (application->Overlay().Visible() != c.shown) PushKey(SDLK_F1);
+        PushButton(SDL_MOUSEBUTTONDOWN, c.downX, c.downY);
+        PushButton(SDL_MOUSEBUTTONUP, c.upX, c.upY);
+        fingers.downs = fingers.ups = 0;
+        application->PollEvents();
+        application->Frame(1.0f / 60);
+        EXPECT_EQ(fingers.downs, c.reaching) << c.what;
+        EXPECT_EQ(fingers.ups, c.reaching) << c.what;
+    }
+    touch.RemoveListener(fingers);
 }
 
 TEST_F(ApplicationTest, ClosingTheWindowQuitsOnceAndEndsTheLoop) {
