@@ -1,1 +1,0 @@
-#include "support/engine_fixture.hpp"
