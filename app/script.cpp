@@ -5,8 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/screen.hpp"
 #include "engine/log/log.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace app {
 namespace {

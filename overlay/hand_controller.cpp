@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/utils/wait_utils.hpp"
-#include "engine/app/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/screen/screen.hpp"
 #include "overlay/drawing.hpp"
 
 using engine::Vector2;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace Tallfern::Core::Runtime::Utils {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/app/quit_signal.hpp"
-#include "engine/app/sdl_event_sink.hpp"
+#include "engine/input/sdl_event_sink.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/debug_overlay.hpp"
 #include "engine/render/gl_renderer.hpp"

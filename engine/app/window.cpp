@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/app/screen.hpp"
 #include "engine/log/log.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 namespace {

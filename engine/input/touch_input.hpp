@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/sdl_event_sink.hpp"
+#include "engine/input/sdl_event_sink.hpp"
 #include "engine/math/math.hpp"
 #include "engine/scene/world.hpp"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/screen.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 namespace {

@@ -7,12 +7,12 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 
-#include "engine/app/screen.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/debug_overlay.hpp"
 #include "engine/render/image_file.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/ui_draw_source.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 namespace {

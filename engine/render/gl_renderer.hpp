@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/render_frame.hpp"
+#include "engine/render/ui_draw_list.hpp"
 #include "engine/scene/world.hpp"
-#include "engine/ui/ui_draw_list.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/ui_draw_list.hpp"
+#include "engine/render/ui_draw_list.hpp"
 
 namespace engine {
 

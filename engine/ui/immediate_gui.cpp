@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/screen.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/math/math.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/ui/ui_draw_list.hpp"
+#include "engine/render/ui_draw_list.hpp"
 
 namespace engine {
 

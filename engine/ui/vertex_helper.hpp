@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ui/ui_draw_list.hpp"
+#include "engine/render/ui_draw_list.hpp"
 
 namespace engine {
 

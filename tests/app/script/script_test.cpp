@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 #include "support/engine_fixture.hpp"
 
 using app::ScriptCommand;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/app/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include <filesystem>
 
 #include "engine/app/quit_signal.hpp"
-#include "engine/app/screen.hpp"
-#include "engine/app/sdl_event_sink.hpp"
+#include "engine/input/sdl_event_sink.hpp"
 #include "engine/input/touch_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/debug_overlay.hpp"
@@ -22,6 +21,7 @@
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/ui_draw_source.hpp"
+#include "engine/screen/screen.hpp"
 #include "support/engine_fixture.hpp"
 
 using engine::Color;

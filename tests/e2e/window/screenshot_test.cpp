@@ -8,9 +8,9 @@
 
 #include "app/test_scene.hpp"
 #include "e2e/game_binary.hpp"
-#include "engine/app/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/screen.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/time/time.hpp"
 #include "support/engine_fixture.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace render_test {
 

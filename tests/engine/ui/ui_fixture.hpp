@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "support/engine_fixture.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

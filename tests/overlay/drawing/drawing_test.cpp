@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/ui/immediate_gui.hpp"
 #include "support/engine_fixture.hpp"
 

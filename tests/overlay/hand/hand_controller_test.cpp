@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/screen/screen.hpp"
 #include "engine/ui/immediate_gui.hpp"
 #include "engine/ui/ui_fixture.hpp"
 #include "overlay/drawing.hpp"

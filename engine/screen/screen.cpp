@@ -1,4 +1,4 @@
-#include "engine/app/screen.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 
