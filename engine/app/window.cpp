@@ -71,7 +71,7 @@ Window::Window(const WindowSettings& settings) {
     }
     SDL_GL_MakeCurrent(window, context);
     KeepGlDriversLoaded();
-    swapIntervalSet = settings.vsync ? SDL_GL_SetSwapInterval(1) == 0 : SDL_GL_SetSwapInterval(0) == 0;
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     UpdateScreen();
 }
 

@@ -36,8 +36,6 @@ class Window {
     void Swap();
     void ToggleFullscreen();
     bool Fullscreen() const;
-    // Whether the driver took the swap interval; when not, the frame loop paces itself.
-    bool SwapIntervalSet() const { return swapIntervalSet; }
     // The display's refresh rate, 60 when unknown.
     int RefreshRate() const;
     void UpdateScreen() const;
@@ -45,7 +43,6 @@ class Window {
   private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool swapIntervalSet = false;
 };
 
 }  // namespace engine

@@ -26,7 +26,6 @@ class DebugOverlay {
     bool HandleSdlEvent(const SDL_Event& e);
     void Render(World& world, const GlRenderer::Stats& stats);
     bool Visible() const { return visible; }
-    void SetVisible(bool value) { visible = value; }
 
   private:
     void ObjectNode(const SceneObject& object);
