@@ -106,14 +106,23 @@ class ApplicationTest : public testing_support::EngineFixture {
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
-    // The left mouse button at window point (x, y), y down.
-    void PushButton(uint32_t type, int x, int y) {
+    // The left mouse button, or a touch-screen finger, at window point (x, y), y down.
+    void PushPress(bool finger, bool down, int x, int y) {
         SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(application->GetWindow().Handle());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
+        const Uint32 id = SDL_GetWindowID(application->GetWindow().Handle());
+        if (finger) {
+            e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+            e.tfinger.windowID = id;
+            e.tfinger.touchId = 1;
+            e.tfinger.x = static_cast<float>(x) / 540;
+            e.tfinger.y = static_cast<float>(y) / 960;
+        } else {
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
         SDL_PushEvent(&e);
     }
     engine::Camera& AddCamera() {
@@ -192,21 +201,22 @@ TEST_F(ApplicationTest, APressOnTheDebugPanelIsTheOverlaysAndEveryOtherReachesTh
     // The panel first opens at (8, 8) and is 320 x 420 points; the window is 540 x 960.
     struct Case {
         const char* what;
-        bool shown;
+        bool shown, finger;
         int downX, downY, upX, upY;
         int reaching;  // downs and ups the game hears
     } cases[] = {
-        {"where the panel would be, hidden", false, 100, 300, 100, 300, 1},
-        {"on the panel before it is first drawn", true, 20, 20, 20, 20, 0},
-        {"on the panel", true, 100, 300, 100, 300, 0},
-        {"beside the panel", true, 400, 300, 400, 300, 1},
-        {"below the panel", true, 100, 800, 100, 800, 1},
-        {"beside, released on the panel", true, 400, 800, 100, 100, 1},
+        {"where the panel would be, hidden", false, false, 100, 300, 100, 300, 1},
+        {"on the panel before it is first drawn", true, false, 20, 20, 20, 20, 0},
+        {"on the panel", true, false, 100, 300, 100, 300, 0},
+        {"a finger on the panel", true, true, 300, 400, 300, 400, 0},
+        {"beside the panel", true, false, 400, 300, 400, 300, 1},
+        {"a finger below the panel", true, true, 100, 800, 100, 800, 1},
+        {"beside, released on the panel", true, false, 400, 800, 100, 100, 1},
     };
     for (const Case& c : cases) {
         if (application->Overlay().Visible() != c.shown) PushKey(SDLK_F1);
-        PushButton(SDL_MOUSEBUTTONDOWN, c.downX, c.downY);
-        PushButton(SDL_MOUSEBUTTONUP, c.upX, c.upY);
+        PushPress(c.finger, true, c.downX, c.downY);
+        PushPress(c.finger, false, c.upX, c.upY);
         fingers.downs = fingers.ups = 0;
         application->PollEvents();
         application->Frame(1.0f / 60);
