@@ -1,0 +1,8 @@
+#pragma once
+
+// Preference store keys of the sound controller's switches; each holds 1 for on, 0 for off.
+struct PlayerPrefParameter {
+    static constexpr const char* SOUND = "sound";
+    static constexpr const char* MUSIC = "music";
+    static constexpr const char* VIBRATION = "vibration";
+};
