@@ -50,6 +50,8 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open() {
         m->OpenDevice(drivers);
         if (noCard && !m->problem.empty()) m->problem = "no sound card, and no sound server answered";
         m->opened.store(true, std::memory_order_release);
+        // SDL keeps its error text per thread; a thread it did not start must free it itself.
+        SDL_TLSCleanup();
     });
     return mixer;
 }
