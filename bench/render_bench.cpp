@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -440,14 +440,25 @@ BENCHMARK(BM_RawGlProjectilesPeer)->UseRealTime()->Unit(benchmark::kMillisecond)
 // sound device, test scene, window), against a minimal SDL + GL program that clears, swaps once and
 // closes.
 
+// The clock, then the child's own peak resident memory in kilobytes. The parent cannot ask the kernel
+// for it: a spawned child's figure starts from the parent's, which shares its memory until exec.
+void PrintDone() {
+    const long long now = static_cast<long long>(MonotonicNanoseconds());
+    long peakKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
+    std::printf("%lld %ld\n", now, peakKb);
+    std::fflush(stdout);
+}
+
 int GameChild() {
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("boss_arena_bench_prefs_" + std::to_string(getpid())))
             .string();
     const int code = app::Run(app::ParseCommandLine({"--frames", "1", "--prefs", prefs}));
     std::filesystem::remove(prefs);
-    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
-    std::fflush(stdout);
+    PrintDone();
     return code;
 }
 
@@ -467,8 +478,7 @@ int PeerChild() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::printf("%lld\n", static_cast<long long>(MonotonicNanoseconds()));
-    std::fflush(stdout);
+    PrintDone();
     return 0;
 }
 
@@ -498,11 +508,12 @@ int64_t SpawnAndTime(const char* mode, long& peakKb) {
     while ((n = read(pipeFds[0], buffer + got, sizeof buffer - 1 - static_cast<size_t>(got))) > 0) got += n;
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    peakKb = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got == 0) return -1;
-    return std::atoll(buffer) - start;
+    waitpid(pid, &status, 0);
+    long long doneAt = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(buffer, "%lld %ld", &doneAt, &peakKb) != 2)
+        return -1;
+    return doneAt - start;
 }
 
 void StartupTo(benchmark::State& state, const char* mode) {
