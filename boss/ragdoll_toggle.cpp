@@ -1,5 +1,6 @@
 #include "boss/ragdoll_toggle.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "boss/ground_manager.hpp"
@@ -7,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
@@ -77,7 +79,7 @@ void RagdollToggle::AddForce(engine::Vector3 vtForce) {
 
 void RagdollToggle::SetNormal() {
     RagdollActive(false, {0, 0});
-    // The Idle trigger joins here once Animator is the animation module's animator.
+    Animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
 }
 
 void RagdollToggle::SetActiveAnimator(bool isActive) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/animation/animator.hpp"
 #include "engine/math/math.hpp"
 #include "engine/physics/character_joint.hpp"
 #include "engine/physics/collider.hpp"
@@ -15,9 +16,8 @@
 // authored collider and body settings in both states.
 class RagdollToggle : public engine::Component {
   public:
-    // The boss's animator: enabled while animated, off while a ragdoll. Held as a plain component
-    // until the animation module lands, so only its enabled flag is used for now.
-    engine::Ref<engine::Component> Animator;
+    // Enabled while animated, off while a ragdoll.
+    engine::Ref<engine::Animator> Animator;
     // The collider of this object, taken on creation: on while animated.
     engine::Ref<engine::Collider> collider;
     // Of this object and its active descendants, gathered before the first frame.
@@ -36,6 +36,7 @@ class RagdollToggle : public engine::Component {
     void AddForce(float force);
     // The same delayed impulse from the x and y of `vtForce`, without switching to the ragdoll.
     void AddForce(engine::Vector3 vtForce);
+    // Animated again, and the animator told to idle.
     void SetNormal();
     void SetActiveAnimator(bool isActive);
     // Destroys at once every collider, then every joint, then every body gathered, and forgets them.

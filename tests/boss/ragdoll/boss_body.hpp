@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "boss/ground_manager.hpp"
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/pose_graph.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
@@ -17,9 +20,6 @@
 #include "support/engine_fixture.hpp"
 
 namespace boss_test {
-
-// Stands in for the boss's animator: only its enabled flag is read.
-class AnimatorStandIn : public engine::Component {};
 
 struct Impulse {
     std::string body;
@@ -70,7 +70,8 @@ class BossBodyTest : public testing_support::EngineFixture {
         bossTrigger->SetTrigger(true);
         engine::RigidBody& rootBody = root->AddComponent<engine::RigidBody>(10.0f);
         rootBody.SetKinematic(true);
-        animator = &root->AddComponent<AnimatorStandIn>();
+        animator = &root->AddComponent<engine::Animator>();
+        animator->SetGraph(StandAndIdle());
         animator->SetEnabled(false);
 
         skeleton = &World().CreateObject("Skeleton", &root->GetTransform());
@@ -83,6 +84,15 @@ class BossBodyTest : public testing_support::EngineFixture {
         toggle = &root->AddComponent<RagdollToggle>();
         toggle->Animator = animator;
         ragdoll = &skeleton->AddComponent<CharactorRagdoll>();
+    }
+
+    // Two states, "Stand" first, and the "Idle" trigger from it; the clips animate no bone of the boss.
+    static std::shared_ptr<const engine::PoseGraph> StandAndIdle() {
+        auto clip = std::make_shared<engine::PoseClip>();
+        clip->tracks.push_back({"NoSuchBone", {{0, {0, 0, 0}}, {1, {1, 0, 0}}}, {}, {}});
+        auto graph = std::make_shared<engine::PoseGraph>();
+        graph->AddState("Stand", clip).AddState("Idle", clip).AddTriggerTransition("Stand", "Idle", "Idle");
+        return graph;
     }
 
     engine::SceneObject& Bone(const std::string& name, engine::Transform& parent, engine::Vector3 at,
@@ -129,7 +139,7 @@ class BossBodyTest : public testing_support::EngineFixture {
     engine::SceneObject* root = nullptr;
     engine::Collider* mainCollider = nullptr;
     engine::Collider* bossTrigger = nullptr;
-    AnimatorStandIn* animator = nullptr;
+    engine::Animator* animator = nullptr;
     engine::SceneObject* skeleton = nullptr;
     engine::SceneObject* pelvis = nullptr;
     engine::SceneObject* spine = nullptr;

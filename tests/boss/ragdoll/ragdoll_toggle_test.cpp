@@ -150,16 +150,29 @@ TEST_F(BossBodyTest, DeactivatingTheBossDropsAPendingImpulse) {
     EXPECT_TRUE(impulses.empty());
 }
 
-TEST_F(BossBodyTest, SetNormalGivesTheBodyBackAndTheAnimatorSwitchIsItsOwn) {
+TEST_F(BossBodyTest, SetNormalGivesTheBodyBackAndTheAnimatorIdles) {
     RunFrames(1);
+    toggle->AddForce(10.0f);
+    RunFrames(1);
+    toggle->RagdollActive(false, {0, 0});
+    RunFrames(1);
+    EXPECT_EQ(animator->CurrentState().name, "Stand");
+
     toggle->AddForce(10.0f);
     toggle->SetNormal();
     ExpectAnimated(true);
-    toggle->SetActiveAnimator(false);
-    EXPECT_FALSE(animator->Enabled());
-    EXPECT_TRUE(Body(pelvis).IsKinematic());
-    toggle->SetActiveAnimator(true);
-    EXPECT_TRUE(animator->Enabled());
+    RunFrames(1);
+    EXPECT_EQ(animator->CurrentState().name, "Idle");
+}
+
+TEST_F(BossBodyTest, SetActiveAnimatorSwitchesOnlyTheAnimator) {
+    RunFrames(1);
+    for (bool on : {false, true}) {
+        toggle->SetActiveAnimator(on);
+        EXPECT_EQ(animator->Enabled(), on);
+        EXPECT_TRUE(Body(pelvis).IsKinematic());
+        EXPECT_TRUE(mainCollider->Enabled());
+    }
 }
 
 TEST_F(BossBodyTest, DestroyRigidRemovesTheGatheredPartsAtOnce) {
