@@ -34,8 +34,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "support/ratio_report.hpp"
+#include "support/raw_bullet.hpp"
 
 namespace {
+
+using bench_support::Bt;
 
 using engine::Vector3;
 
@@ -88,10 +91,6 @@ bool ThrownAt(int sphere, int count, int step) {
     return (step + sphere * kRethrowPeriod / count) % kRethrowPeriod == 0;
 }
 
-btVector3 Bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-
 std::shared_ptr<engine::AudioClip> KnockClip() {
     const int rate = engine::kAudioSampleRate;
     std::vector<float> samples(static_cast<size_t>(rate / 8));
@@ -142,13 +141,7 @@ class RawBulletScene {
         for (int i = 0; i < count; ++i) {
             if (!ThrownAt(i, count, step)) continue;
             const Throw t = ThrowOf(i);
-            btRigidBody& sphere = *spheres[static_cast<size_t>(i)];
-            const btTransform pose(btQuaternion::getIdentity(), Bt(t.position));
-            sphere.setWorldTransform(pose);
-            sphere.setInterpolationWorldTransform(pose);
-            sphere.setLinearVelocity(Bt(t.velocity));
-            sphere.setAngularVelocity(btVector3(0, 0, 0));
-            sphere.activate(true);
+            bench_support::Rethrow(*spheres[static_cast<size_t>(i)], t.position, t.velocity);
         }
         world.stepSimulation(kStep, 0);
     }

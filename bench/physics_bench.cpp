@@ -28,8 +28,11 @@
 #include "engine/scene/world.hpp"
 #include "support/allocation_count.hpp"
 #include "support/ratio_report.hpp"
+#include "support/raw_bullet.hpp"
 
 namespace {
+
+using bench_support::Bt;
 
 using engine::Vector3;
 using Axis = engine::CapsuleCollider::Axis;
@@ -102,10 +105,6 @@ bool ThrownAt(int sphere, int step) {
     return (step + sphere * kRethrowPeriod / kSpheres) % kRethrowPeriod == 0;
 }
 
-btVector3 Bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-
 class RawBulletScene {
   public:
     RawBulletScene()
@@ -161,13 +160,7 @@ class RawBulletScene {
         for (int i = 0; i < kSpheres; ++i) {
             if (!ThrownAt(i, step)) continue;
             const Throw t = ThrowOf(i);
-            btRigidBody& sphere = *spheres[static_cast<size_t>(i)];
-            const btTransform pose(btQuaternion::getIdentity(), Bt(t.position));
-            sphere.setWorldTransform(pose);
-            sphere.setInterpolationWorldTransform(pose);
-            sphere.setLinearVelocity(Bt(t.velocity));
-            sphere.setAngularVelocity(btVector3(0, 0, 0));
-            sphere.activate(true);
+            bench_support::Rethrow(*spheres[static_cast<size_t>(i)], t.position, t.velocity);
         }
         world.stepSimulation(kStep, 0);
     }
