@@ -6,3 +6,8 @@ struct PlayerPrefParameter {
     static constexpr const char* MUSIC = "music";
     static constexpr const char* VIBRATION = "vibration";
 };
+
+// Preference store key of the saved progress.
+struct PlayerPrefParam {
+    static constexpr const char* GAME_LEVEL = "g_l";
+};

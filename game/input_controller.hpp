@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/input/touch_input.hpp"
+#include "engine/scene/component.hpp"
+
+// The finger drives the held weapon: it follows the finger and fires while it is down; lifting it
+// stops the weapon, the boss's smoke, the rifle's or flamethrower's sound and the boss's scream.
+// Listens to the touch input's gameplay fingers (not those that start over the UI) while enabled.
+class InputController : public engine::Component, public engine::TouchListener {
+  public:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    void OnFingerDown(const engine::Finger& finger) override;
+    void OnFingerUpdate(const engine::Finger& finger) override;
+    void OnFingerUp(const engine::Finger& finger) override;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/math.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/scene/ref.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "weapons/sensor.hpp"
+#include "weapons/weapon.hpp"
+
+// The rifle: while the finger is held it fires every fireRate seconds; every shot flashes and
+// damages the boss, a shot whose sensor hits also draws a tracer, shows a hit and pushes the ragdoll.
+class Ak : public Weapon {
+  public:
+    struct ActiveTrail {
+        engine::Ref<engine::LineRenderer> renderer;
+        engine::Vector3 direction{0};
+        float remainingTime = 0;
+    };
+
+    // The tracer template.
+    engine::Ref<engine::SceneObject> PrefabRayTrail;
+    std::vector<ActiveTrail> m_ActiveTrails;
+
+  private:
+    engine::Vector3 vtDelta{0};
+
+  public:
+    engine::Ref<Sensor> sensor;
+
+    void OnAttack() override;
+    engine::Routine IeAttack() override;
+    // Ages, slides and removes the tracers.
+    void OnFrame() override;
+
+  private:
+    void SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit);
+    void DestroyTrail();
+};
