@@ -60,7 +60,7 @@ class BossController : public engine::Component {
     // Material slot 0 of the body.
     void SetMat(const std::shared_ptr<engine::Material>& mat);
     void SetMaterialNormal();
-    void SetAnim(std::uint32_t animName);
+    void SetAnim(std::int32_t animName);
     // True while the body is animated (or there is no ragdoll switch), false while a ragdoll.
     bool CheckIsRagdolling() const;
 

@@ -35,7 +35,7 @@ class Weapon : public engine::Component {
     // The base waits a frame and ends.
     virtual engine::Routine IeAttack();
 
-    void PlayAnim(std::uint32_t animName);
+    void PlayAnim(std::int32_t animName);
     void SetWeaponState(WeaponState _state);
 
   protected:
