@@ -24,5 +24,5 @@ class WeaponManager : public engine::Component {
     void SetWeaponPosition(engine::Vector3 position);
 
   private:
-    void WeaponItemClickCallback(WeaponItemClickEvent& e);
+    void WeaponItemClickCallback(const WeaponItemClickEvent& e);
 };

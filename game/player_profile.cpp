@@ -1,0 +1,14 @@
+#include "game/player_profile.hpp"
+
+#include "engine/prefs/prefs_store.hpp"
+#include "game/player_pref_parameter.hpp"
+
+PlayerProfile::PlayerProfile() { Load(); }
+
+void PlayerProfile::Load() { GameLevel = engine::PrefsStore::Current().Get(PlayerPrefParam::GAME_LEVEL, 0); }
+
+void PlayerProfile::Save() { engine::PrefsStore::Current().Set(PlayerPrefParam::GAME_LEVEL, GameLevel); }
+
+void PlayerProfile::AddLevel(std::int32_t value) { GameLevel += value; }
+
+void PlayerProfile::SetLevel(std::int32_t value) { GameLevel = value; }
