@@ -1,0 +1,138 @@
+#include "content/game_scene.hpp"
+
+#include <array>
+#include <utility>
+
+#include "boss/boss_controller.hpp"
+#include "boss/charactor_ragdoll.hpp"
+#include "boss/follow_head.hpp"
+#include "boss/ground.hpp"
+#include "boss/ground_manager.hpp"
+#include "boss/level_controller.hpp"
+#include "boss/ragdoll_toggle.hpp"
+#include "boss/tag_extension.hpp"
+#include "content/boss_animation.hpp"
+#include "content/hud.hpp"
+#include "content/looks.hpp"
+#include "content/ui_sprites.hpp"
+#include "content/weapon_content.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+#include "game/game_constants.hpp"
+#include "game/game_controller.hpp"
+#include "game/game_manager.hpp"
+#include "game/input_controller.hpp"
+#include "sound/sound_controller.hpp"
+#include "ui/ui_main_manager.hpp"
+#include "weapons/weapon_manager.hpp"
+
+namespace content {
+
+ContentCatalog RegisterContent(engine::World& world) {
+    ContentCatalog catalog;
+    AddBossMaterials(catalog);
+    AddBackdrops(catalog);
+    AddClips(catalog, GeneratedSoundFolder());
+    AddUiSprites(catalog);
+    AddWeaponTemplates(world, catalog);
+    return catalog;
+}
+
+namespace {
+
+// The boss's layers and tag: the main collider on the boss layer, the bones on the ragdoll layer,
+// every collider tagged as the boss for the projectiles.
+void MarkBoss(const BossRig& rig) {
+    rig.root->SetLayer(Layers::Boss);
+    for (const engine::Ref<engine::Transform>& bone : rig.bones) bone->Owner().SetLayer(Layers::BossRagdoll);
+    rig.root->AddComponent<TagExtension>(Tags::BossRagdoll, Layers::BossRagdollMask);
+}
+
+BossController& BuildBossController(const Arena& arena) {
+    engine::SceneObject& root = *arena.boss.root;
+    engine::Animator& animator = AddBossAnimator(root.GetWorld(), arena.boss);
+    auto& toggle = root.AddComponent<RagdollToggle>();
+    toggle.Animator = animator;
+    auto& ragdoll = arena.boss.skeleton->AddComponent<CharactorRagdoll>();
+
+    auto& boss = root.AddComponent<BossController>();
+    boss.bossMesh = arena.boss.bossMesh->Owner();
+    boss.skeletonMesh = arena.boss.skeletonMesh->Owner();
+    boss.lightingObj = arena.lightingObj;
+    boss.fxLightingDot = arena.fxLightingDot;
+    boss.stringedParent = arena.stringedParent;
+    boss.stringedHand = arena.stringedHand;
+    boss.animator = animator;
+    boss.chaRagdoll = ragdoll;
+    boss.textBoss = arena.textBoss;
+    boss.bossSmoke = arena.bossSmoke;
+    boss.txtDialog = arena.txtDialog;
+
+    arena.textBoss->AddComponent<FollowHead>().head = arena.boss.Bone("Head");
+    return boss;
+}
+
+GroundManager& BuildGrounds(engine::SceneObject& hub, const Arena& arena) {
+    // In the arena's list order: ceiling, floor, left wall, right wall.
+    constexpr std::array kDirections{DirectionType::Up, DirectionType::Down, DirectionType::Left,
+                                     DirectionType::Right};
+    auto& grounds = hub.AddComponent<GroundManager>();
+    for (size_t i = 0; i < arena.grounds.size(); ++i)
+        grounds.grounds.emplace_back(arena.grounds[i]->AddComponent<Ground>(kDirections.at(i)));
+    return grounds;
+}
+
+}  // namespace
+
+GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, const GameAssets& assets) {
+    GameScene scene;
+    scene.arena = BuildArena(world, catalog);
+    const Arena& arena = scene.arena;
+    MarkBoss(arena.boss);
+
+    // Creation order is the order of the first-frame calls: the boss gathers its body before the
+    // level flow resets it, the weapons are bound before the bar selects one, and the level load
+    // comes last.
+    BossController& boss = BuildBossController(arena);
+
+    engine::SceneObject& hub = world.CreateObject("GameController");
+    auto& manager = hub.AddComponent<GameManager>();
+    manager.gameData = assets.gameData;
+    manager.pooler = assets.pooler;
+    auto& level = hub.AddComponent<LevelController>();
+    level.boss = arena.boss.root;
+    level.posStart = arena.posStart;
+    level.posStartBoss = arena.posStartBoss;
+    level.bossBoxMiddle = arena.bossBoxMiddle;
+    level.followBossTrans = arena.followBossTrans;
+    GroundManager& grounds = BuildGrounds(hub, arena);
+    auto& input = hub.AddComponent<InputController>();
+
+    engine::SceneObject& weaponRoot = world.CreateObject("Weapons");
+    auto& weapons = weaponRoot.AddComponent<WeaponManager>();
+    weapons.weapons.emplace_back(BuildAk(world, &weaponRoot.GetTransform()).GetComponent<Weapon>());
+
+    RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
+    world.Instantiate(*world.LoadTemplate("SoundController"));
+    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, 0.5f, true);
+
+    Hud hud = BuildHud(world, catalog);
+
+    auto& controller = hub.AddComponent<GameController>();
+    controller.inputController = input;
+    controller.levelController = level;
+    controller.weaponManager = weapons;
+    controller.bossController = boss;
+    controller.groundManager = grounds;
+
+    scene.gameManager = manager;
+    scene.gameController = controller;
+    scene.bossController = boss;
+    scene.weaponManager = weapons;
+    scene.inputController = input;
+    scene.uiMainManager = hud.uiMainManager;
+    return scene;
+}
+
+}  // namespace content
