@@ -6,8 +6,9 @@
 #include <stdexcept>
 
 #include "app/script.hpp"
-#include "app/test_scene.hpp"
+#include "app/debug_controls.hpp"
 #include "app/trace_file.hpp"
+#include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -20,6 +21,7 @@
 #include "engine/screen/screen.hpp"
 #include "engine/time/random.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/data_loader.hpp"
 #include "overlay/hand_controller.hpp"
 #include "overlay/hand_overlay.hpp"
 
@@ -114,7 +116,16 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
     world.GetOrAddSystem<engine::TouchInput>();
     world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioBackend::Null
                                                           : engine::AudioBackend::Sdl);
-    BuildTestScene(world);
+    // A game whose data does not load does not start: it says why before any window opens.
+    ContentCatalog catalog = content::RegisterContent(world);
+    DataLoadResult loaded =
+        LoadGameAssets(options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir, catalog);
+    if (!loaded.assets) {
+        std::fprintf(stderr, "boss-arena: %s\n", loaded.error.c_str());
+        engine::PrefsStore::SetCurrent(nullptr);
+        return 2;
+    }
+    AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
     if (options.hand) {
         HandController::isShowHand = true;
         BuildHandOverlay(world);

@@ -5,8 +5,11 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <stdexcept>
 #include <typeinfo>
 
+#include "engine/log/log.hpp"
+#include "engine/render/debug_section.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/scene/world.hpp"
 
@@ -107,6 +110,15 @@ void DebugOverlay::Render(World& world, const GlRenderer::Stats& stats) {
         ImGui::Text("game time %.2f s, frame %llu", world.Clock().gameTime,
                     static_cast<unsigned long long>(world.Clock().frameCount));
         ImGui::Separator();
+        for (DebugSection* section : world.FindAll<DebugSection>()) {
+            if (!section->IsActiveAndEnabled() || !section->draw) continue;
+            if (!ImGui::CollapsingHeader(section->title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+            try {
+                section->draw();
+            } catch (const std::exception& e) {
+                Log::Error("debug overlay: section '" + section->title + "': " + e.what());
+            }
+        }
         if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen))
             for (const SceneObject* root : world.RootObjects()) ObjectNode(*root);
     }
