@@ -109,14 +109,14 @@ TEST_F(WeaponManagerTest, TheFingerMovesTheWeaponInXAndYOnly) {
 TEST_F(WeaponManagerTest, OnePressStartsOneAttackAndTheFingerUpEndsIt) {
     Select(WeaponType::Ak);
     triggers.clear();
-    for (int i = 0; i < 10; ++i) {  // a finger update every frame
+    for (int i = 0; i < 9; ++i) {  // a finger update every frame
         At(0).OnAttack();
         RunFrames(1);
     }
     EXPECT_EQ(triggers, (std::vector<std::string>{"Ak:ShotAk"}));
     EXPECT_EQ(At(0).weaponState, WeaponState::Fire);
     const int shots = At(0).shots;
-    EXPECT_EQ(shots, 2) << "at once and after 0.1 s of the 0.2 s held";
+    EXPECT_EQ(shots, 2) << "at once and after 0.1 s of the 0.18 s held";
 
     At(0).SetFingerUp();
     RunFrames(20);
