@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "e2e/game_binary.hpp"
@@ -17,11 +19,10 @@ class ReplayTest : public ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() / ("boss_arena_replay_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        std::ofstream(dir / "script.jsonl") << "{\"t\":0.2,\"touch\":\"down\",\"id\":0,\"x\":0.5,\"y\":0.5}\n"
-                                               "{\"t\":0.3,\"touch\":\"up\",\"id\":0,\"x\":0.5,\"y\":0.5}\n"
-                                               "{\"t\":0.5,\"touch\":\"down\",\"id\":1,\"x\":0.3,\"y\":0.6}\n"
-                                               "{\"t\":0.55,\"touch\":\"up\",\"id\":1,\"x\":0.3,\"y\":0.6}\n"
-                                               "{\"t\":2.0,\"click\":\"ResetButton\"}\n"
+        // The rifle held for a second and a half, then a pause and a quit.
+        std::ofstream(dir / "script.jsonl") << "{\"t\":0.2,\"touch\":\"down\",\"id\":0,\"x\":0.5,\"y\":0.55}\n"
+                                               "{\"t\":0.5,\"touch\":\"move\",\"id\":0,\"x\":0.4,\"y\":0.6}\n"
+                                               "{\"t\":1.7,\"touch\":\"up\",\"id\":0,\"x\":0.4,\"y\":0.6}\n"
                                                "{\"t\":2.5,\"app\":\"pause\"}\n"
                                                "{\"t\":2.6,\"app\":\"resume\"}\n"
                                                "{\"t\":3.0,\"app\":\"quit\"}\n";
@@ -50,22 +51,36 @@ TEST_F(ReplayTest, SameScriptAndSeedGiveTheSameTrace) {
     const std::string a = Read("a.jsonl");
     EXPECT_EQ(a, Read("b.jsonl"));
 
-    // The script's touches threw two balls, the button cleared them, and the quit line ended the
-    // run at 3 s instead of 10.
+    // The rifle fired, the boss took the hits in its look, its cry, its bubble and its bar, the
+    // pause saved the level, and the quit line ended the run at 3 s instead of 10.
     std::map<std::string, int> events;
+    std::set<std::string> clips, materialObjects, triggers;
+    int bubbleHidden = 0, barChanges = 0, levelWrites = 0;
     double lastTime = 0;
     std::istringstream lines(a);
     for (std::string line; std::getline(lines, line);) {
         const auto j = nlohmann::json::parse(line);
-        ++events[j.at("event").get<std::string>()];
+        const std::string event = j.at("event").get<std::string>();
+        ++events[event];
         EXPECT_GE(j.at("t").get<double>(), lastTime);
         lastTime = j.at("t").get<double>();
         ASSERT_TRUE(j.contains("frame"));
+        if (event == "sound") clips.insert(j.value("clip", ""));
+        if (event == "material") materialObjects.insert(j.value("obj", ""));
+        if (event == "trigger") triggers.insert(j.value("trigger", ""));
+        if (event == "active" && j.value("obj", "") == "textBoss" && !j.value("active", true)) ++bubbleHidden;
+        if (event == "ui" && j.value("obj", "") == "imgBossHp") ++barChanges;
+        if (event == "prefs" && j.value("key", "") == "g_l") ++levelWrites;
     }
-    EXPECT_EQ(events["spawn"], 2);
-    EXPECT_EQ(events["impulse"], 2);
-    EXPECT_EQ(events["destroy"], 2);
-    EXPECT_GE(events["sound"], 1);
+    EXPECT_TRUE(clips.contains("Ak"));
+    EXPECT_TRUE(clips.contains("BossLa"));
+    EXPECT_TRUE(materialObjects.contains("bossMesh"));
+    EXPECT_TRUE(triggers.contains("ShotAk"));
+    EXPECT_TRUE(triggers.contains("Talk"));
+    EXPECT_GE(bubbleHidden, 1);
+    EXPECT_GE(barChanges, 10) << "a full bar at the load, then one per shot";
+    EXPECT_GE(events["impulse"], 11) << "the ragdoll is thrown, every bone";
+    EXPECT_GE(levelWrites, 2) << "the pause and the quit write the level";
     EXPECT_LE(lastTime, 3.0);
 }
 
