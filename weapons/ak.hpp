@@ -5,7 +5,6 @@
 #include "engine/math/math.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/scene/ref.hpp"
-#include "engine/scene/scene_object.hpp"
 #include "weapons/sensor.hpp"
 #include "weapons/weapon.hpp"
 
@@ -19,8 +18,9 @@ class Ak : public Weapon {
         float remainingTime = 0;
     };
 
-    // The tracer template.
-    engine::Ref<engine::SceneObject> PrefabRayTrail;
+    // The tracer template's line; each tracer is a new instance of its object.
+    engine::Ref<engine::LineRenderer> PrefabRayTrail;
+    // Oldest first.
     std::vector<ActiveTrail> m_ActiveTrails;
 
   private:
@@ -28,6 +28,10 @@ class Ak : public Weapon {
 
   public:
     engine::Ref<Sensor> sensor;
+
+    // Seconds a tracer stays, and how fast it slides along its shot meanwhile.
+    static constexpr float kTrailLifetime = 0.02f;
+    static constexpr float kTrailSpeed = 50.0f;
 
     void OnAttack() override;
     engine::Routine IeAttack() override;

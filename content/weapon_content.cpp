@@ -1,0 +1,424 @@
+#include "content/weapon_content.hpp"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/pose_graph.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/render/primitive_mesh.hpp"
+#include "engine/render/render_frame.hpp"
+#include "engine/scene/world.hpp"
+#include "game/animator_paramater.hpp"
+#include "game/content_catalog.hpp"
+#include "game/game_constants.hpp"
+#include "weapons/ak.hpp"
+#include "weapons/bullet.hpp"
+#include "weapons/effect.hpp"
+#include "weapons/rotate_target.hpp"
+#include "weapons/sensor.hpp"
+
+namespace content {
+namespace {
+
+using engine::BlendMode;
+using engine::Color;
+using engine::Material;
+using engine::ParticleEffect;
+using engine::PrimitiveMesh;
+using engine::SceneObject;
+using engine::Vector3;
+using Axis = engine::CapsuleCollider::Axis;
+
+// Round meshes stand along +y: this lays them along +z, the way everything here points.
+constexpr Vector3 kAlongZ{90, 0, 0};
+
+SceneObject& Part(engine::World& world, const std::string& name, engine::Transform& parent,
+                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> look, Vector3 at,
+                  Vector3 euler = Vector3(0), Vector3 scale = Vector3(1)) {
+    SceneObject& o = world.CreateObject(name, &parent);
+    o.GetTransform().SetLocalPosition(at);
+    o.GetTransform().SetLocalEulerAngles(euler);
+    o.GetTransform().SetLocalScale(scale);
+    auto& renderer = o.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.SetMaterial(std::move(look));
+    return o;
+}
+
+// --- effects
+
+struct Burst {
+    int count;
+    float lifetime, speed, spreadAngle, startSize, endSize;
+    Color startColor, endColor;
+    float gravity = 0;
+    BlendMode blend = BlendMode::Additive;
+};
+
+ParticleEffect& AddBurst(SceneObject& o, const Burst& b) {
+    auto& effect = o.AddComponent<ParticleEffect>();
+    effect.loop = false;
+    effect.duration = b.lifetime;
+    effect.emissionRate = 0;
+    effect.burst = b.count;
+    effect.lifetime = b.lifetime;
+    effect.speed = b.speed;
+    effect.speedRandomness = 0.4f;
+    effect.spreadAngle = b.spreadAngle;
+    effect.startSize = b.startSize;
+    effect.endSize = b.endSize;
+    effect.startColor = b.startColor;
+    effect.endColor = b.endColor;
+    effect.gravity = b.gravity;
+    effect.SetMaterial(Material::Unlit(o.Name() + "Particles", Color::White(), b.blend));
+    effect.GetMaterial()->texture = engine::RenderFrame::ParticleTexture();
+    return effect;
+}
+
+// An effect template: its bursts play as it appears, and it is gone once they have faded.
+SceneObject& EffectObject(engine::World& world, const char* name, Vector3 euler, float time) {
+    SceneObject& o = world.CreateObject(name);
+    o.GetTransform().SetLocalEulerAngles(euler);
+    auto& effect = o.AddComponent<Effect>();
+    effect.isDestroy = true;
+    effect.time = time;
+    return o;
+}
+
+// Bursts that fly at the viewer point along -z.
+constexpr Vector3 kTowardsViewer{0, 180, 0};
+constexpr Vector3 kUpwards{-90, 0, 0};
+
+SceneObject& NongSung(engine::World& world) {
+    // Parented to the rifle: it fires along the barrel.
+    SceneObject& o = EffectObject(world, "NongSung", Vector3(0), 0.12f);
+    AddBurst(o, {14, 0.06f, 4.0f, 28, 0.4f, 0.08f, {1, 0.95f, 0.6f, 1}, {1, 0.45f, 0.1f, 0}});
+    SceneObject& core = world.CreateObject("NongSungCore", &o.GetTransform());
+    AddBurst(core, {3, 0.04f, 0.2f, 180, 0.5f, 0.3f, {1, 1, 0.85f, 1}, {1, 0.8f, 0.3f, 0}});
+    return o;
+}
+
+SceneObject& Hit(engine::World& world) {
+    SceneObject& o = EffectObject(world, "Hit", kTowardsViewer, 0.4f);
+    AddBurst(o, {16, 0.25f, 4.5f, 65, 0.14f, 0.03f, {1, 0.95f, 0.7f, 1}, {1, 0.5f, 0.1f, 0}, 0.6f});
+    return o;
+}
+
+SceneObject& LightingBoss(engine::World& world) {
+    SceneObject& o = EffectObject(world, "LightingBoss", kTowardsViewer, 0.5f);
+    AddBurst(o, {22, 0.3f, 3.0f, 180, 0.3f, 0.04f, {0.75f, 0.9f, 1, 1}, {0.3f, 0.5f, 1, 0}});
+    return o;
+}
+
+SceneObject& RocketExplosion(engine::World& world) {
+    SceneObject& o = EffectObject(world, "RocketExplosion", kTowardsViewer, 1.1f);
+    AddBurst(o, {36, 0.45f, 3.5f, 180, 0.6f, 0.15f, {1, 0.85f, 0.35f, 1}, {0.9f, 0.25f, 0.05f, 0}});
+    SceneObject& smoke = world.CreateObject("RocketSmoke", &o.GetTransform());
+    smoke.GetTransform().SetLocalEulerAngles(kUpwards);
+    AddBurst(smoke, {14,
+                     1.0f,
+                     1.2f,
+                     60,
+                     0.5f,
+                     1.4f,
+                     {0.3f, 0.28f, 0.26f, 0.8f},
+                     {0.5f, 0.5f, 0.5f, 0},
+                     -0.05f,
+                     BlendMode::Transparent});
+    return o;
+}
+
+SceneObject& NemDua(engine::World& world) {
+    // Juice thrown up and falling back, with a few green rind bits.
+    SceneObject& o = EffectObject(world, "NemDua", kUpwards, 0.9f);
+    AddBurst(o, {30,
+                 0.7f,
+                 4.0f,
+                 70,
+                 0.22f,
+                 0.1f,
+                 {0.95f, 0.15f, 0.2f, 1},
+                 {0.8f, 0.1f, 0.15f, 0},
+                 0.9f,
+                 BlendMode::Transparent});
+    SceneObject& rind = world.CreateObject("NemDuaRind", &o.GetTransform());
+    AddBurst(rind, {8,
+                    0.7f,
+                    3.0f,
+                    80,
+                    0.18f,
+                    0.14f,
+                    {0.2f, 0.6f, 0.15f, 1},
+                    {0.15f, 0.45f, 0.1f, 0},
+                    1.0f,
+                    BlendMode::Transparent});
+    return o;
+}
+
+SceneObject& BeeHit(engine::World& world) {
+    SceneObject& o = EffectObject(world, "BeeHit", kTowardsViewer, 0.5f);
+    AddBurst(o, {14, 0.35f, 1.6f, 180, 0.2f, 0.05f, {1, 0.85f, 0.15f, 1}, {0.3f, 0.25f, 0.05f, 0}});
+    return o;
+}
+
+// --- projectiles
+
+// A projectile template: the plain Bullet and a trigger volume on the root, the model below it.
+SceneObject& ProjectileObject(engine::World& world, const char* name,
+                              engine::Collider& (*volume)(SceneObject&), SceneObject*& model) {
+    SceneObject& o = world.CreateObject(name);
+    volume(o).SetTrigger(true);
+    model = &world.CreateObject(std::string(name) + "Mesh", &o.GetTransform());
+    o.AddComponent<Bullet>().bulletMesh = model->GetTransform();
+    return o;
+}
+
+// A body for the projectiles that physics flies; swept, as they are small and quick.
+engine::RigidBody& FlyingBody(SceneObject& o, float mass, bool gravity) {
+    auto& body = o.AddComponent<engine::RigidBody>(mass);
+    body.SetUseGravity(gravity);
+    body.SetCollisionDetection(engine::CollisionDetection::Continuous);
+    return body;
+}
+
+SceneObject& AkBullet(engine::World& world) {
+    SceneObject* model = nullptr;
+    SceneObject& o = ProjectileObject(
+        world, "Ak",
+        [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.08f); },
+        model);
+    auto brass = Material::Lit("bulletBrass", {0.85f, 0.65f, 0.25f, 1});
+    brass->emission = {0.15f, 0.1f, 0.02f, 1};
+    Part(world, "casing", model->GetTransform(), PrimitiveMesh::Cylinder(0.035f, 0.1f, 10), brass,
+         {0, 0, -0.02f}, kAlongZ);
+    Part(world, "tip", model->GetTransform(), PrimitiveMesh::Cone(0.035f, 0.07f, 10),
+         Material::Lit("bulletLead", {0.55f, 0.5f, 0.45f, 1}), {0, 0, 0.065f}, kAlongZ);
+    return o;
+}
+
+SceneObject& Rocket(engine::World& world) {
+    SceneObject* model = nullptr;
+    SceneObject& o = ProjectileObject(
+        world, "Rocket",
+        [](SceneObject& s) -> engine::Collider& {
+            return s.AddComponent<engine::CapsuleCollider>(0.12f, 0.8f, Axis::Z);
+        },
+        model);
+    engine::Transform& m = model->GetTransform();
+    auto hull = Material::Lit("rocketHull", {0.42f, 0.48f, 0.36f, 1});
+    auto red = Material::Lit("rocketNose", {0.85f, 0.15f, 0.1f, 1});
+    Part(world, "hull", m, PrimitiveMesh::Cylinder(0.09f, 0.55f, 14), hull, {0, 0, -0.02f}, kAlongZ);
+    Part(world, "nose", m, PrimitiveMesh::Cone(0.09f, 0.22f, 14), red, {0, 0, 0.365f}, kAlongZ);
+    // Two crossed plates: four fins.
+    for (int i = 0; i < 2; ++i)
+        Part(world, "fin" + std::to_string(i), m, PrimitiveMesh::Box({0.3f, 0.02f, 0.14f}), red,
+             {0, 0, -0.26f}, {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
+    auto flame = Material::Unlit("rocketFlame", {1, 0.6f, 0.15f, 0.9f}, BlendMode::Additive);
+    Part(world, "flame", m, PrimitiveMesh::Cone(0.07f, 0.2f, 10), flame, {0, 0, -0.4f}, {-90, 0, 0});
+    return o;
+}
+
+SceneObject& WaterMelon(engine::World& world) {
+    SceneObject* model = nullptr;
+    SceneObject& o = ProjectileObject(
+        world, "WaterMelon",
+        [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.32f); },
+        model);
+    engine::Transform& m = model->GetTransform();
+    const Vector3 oblong{1, 0.88f, 1.18f};
+    Part(world, "rind", m, PrimitiveMesh::Sphere(0.3f, 20, 14),
+         Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), oblong);
+    // Dark stripes from end to end, a little proud of the rind.
+    auto stripe = Material::Lit("melonStripe", {0.1f, 0.3f, 0.08f, 1});
+    for (int i = 0; i < 6; ++i)
+        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(0.305f, 20, 14), stripe,
+             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.18f, 1.0f, 1.0f));
+    return o;
+}
+
+SceneObject& VampireBullet(engine::World& world) {
+    SceneObject* model = nullptr;
+    SceneObject& o = ProjectileObject(
+        world, "VampireBullet",
+        [](SceneObject& s) -> engine::Collider& {
+            return s.AddComponent<engine::BoxCollider>(Vector3(0.4f, 0.3f, 0.2f));
+        },
+        model);
+    // Thrown once, then it falls.
+    FlyingBody(o, 2.5f, true);
+    engine::Transform& m = model->GetTransform();
+    Part(world, "gum", m, PrimitiveMesh::Capsule(0.07f, 0.4f, 14, 4),
+         Material::Lit("vampireGum", {0.8f, 0.3f, 0.35f, 1}), {0, 0.06f, 0}, {0, 0, 90});
+    auto enamel = Material::Lit("vampireTooth", {0.97f, 0.96f, 0.9f, 1});
+    for (int i = 0; i < 4; ++i)
+        Part(world, "tooth" + std::to_string(i), m, PrimitiveMesh::Box({0.055f, 0.07f, 0.05f}), enamel,
+             {-0.09f + 0.06f * static_cast<float>(i), 0.0f, -0.02f});
+    for (float side : {-1.0f, 1.0f})
+        Part(world, side < 0 ? "fangLeft" : "fangRight", m, PrimitiveMesh::Cone(0.035f, 0.16f, 10), enamel,
+             {0.15f * side, -0.04f, -0.02f}, {180, 0, 0});
+    return o;
+}
+
+// The wings beat while it flies.
+std::shared_ptr<const engine::PoseGraph> BeeFlight() {
+    auto clip = std::make_shared<engine::PoseClip>();
+    for (float side : {-1.0f, 1.0f}) {
+        engine::BoneTrack wing;
+        wing.path = std::string("BeeMesh/") + (side < 0 ? "wingLeft" : "wingRight");
+        const auto up = engine::math::Euler({0, 0, -35 * side}),
+                   down = engine::math::Euler({0, 0, 20 * side});
+        wing.rotation = {{0, up}, {0.04f, down}, {0.08f, up}};
+        clip->tracks.push_back(wing);
+    }
+    auto graph = std::make_shared<engine::PoseGraph>();
+    graph->AddState("Fly", clip);
+    return graph;
+}
+
+SceneObject& Bee(engine::World& world) {
+    SceneObject* model = nullptr;
+    SceneObject& o = ProjectileObject(
+        world, "Bee",
+        [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.18f); },
+        model);
+    // Steered by its velocity; it falls only once it has hit something.
+    FlyingBody(o, 0.3f, false);
+    engine::Transform& m = model->GetTransform();
+    auto yellow = Material::Lit("beeStripe", {0.98f, 0.78f, 0.1f, 1});
+    auto black = Material::Lit("beeBlack", {0.08f, 0.07f, 0.05f, 1});
+    Part(world, "body", m, PrimitiveMesh::Capsule(0.1f, 0.34f, 14, 5), yellow, Vector3(0), kAlongZ);
+    for (int i = 0; i < 2; ++i)
+        Part(world, "band" + std::to_string(i), m, PrimitiveMesh::Cylinder(0.104f, 0.05f, 14), black,
+             {0, 0, -0.07f + 0.1f * static_cast<float>(i)}, kAlongZ);
+    Part(world, "head", m, PrimitiveMesh::Sphere(0.075f, 12, 8), black, {0, 0.01f, -0.19f});
+    // It flies sting first.
+    Part(world, "sting", m, PrimitiveMesh::Cone(0.03f, 0.09f, 8), black, {0, 0, 0.2f}, kAlongZ);
+    auto wing = Material::Unlit("beeWing", {0.9f, 0.95f, 1, 0.55f}, BlendMode::Transparent);
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& pivot = world.CreateObject(side < 0 ? "wingLeft" : "wingRight", &m);
+        pivot.GetTransform().SetLocalPosition({0.04f * side, 0.09f, -0.02f});
+        Part(world, "wing", pivot.GetTransform(), PrimitiveMesh::Sphere(0.5f, 10, 6), wing,
+             {0.1f * side, 0, 0}, Vector3(0), {0.2f, 0.015f, 0.1f});
+    }
+    o.AddComponent<engine::Animator>().SetGraph(BeeFlight());
+    return o;
+}
+
+// --- the tracer
+
+SceneObject& RayTrail(engine::World& world) {
+    SceneObject& o = world.CreateObject(std::string(kRayTrailTemplate));
+    auto& line = o.AddComponent<engine::LineRenderer>();
+    line.SetPositionCount(2);
+    line.startWidth = 0.05f;
+    line.endWidth = 0.025f;
+    line.startColor = {1, 0.95f, 0.7f, 1};
+    line.endColor = {1, 0.75f, 0.3f, 0.8f};
+    line.SetMaterial(Material::Unlit("rayTrail", Color::White(), BlendMode::Additive));
+    // The rifle switches each copy on as it draws it.
+    o.SetActive(false);
+    return o;
+}
+
+// --- the rifle
+
+// Rest, and a kick back and up that settles again in one shot's time. It moves the model only,
+// so the barrel's aim holds through it.
+std::shared_ptr<const engine::PoseGraph> AkGraph() {
+    auto rest = std::make_shared<engine::PoseClip>();
+    rest->tracks.push_back({"mesh", {{0, Vector3(0)}}, {}, {}});
+    auto kick = std::make_shared<engine::PoseClip>();
+    kick->tracks.push_back(
+        {"mesh", {{0, Vector3(0)}, {0.025f, {0, 0.02f, -0.11f}}, {0.1f, Vector3(0)}}, {}, {}});
+    auto graph = std::make_shared<engine::PoseGraph>();
+    graph->AddState("Idle", rest)
+        .AddState("ShotAk", kick)
+        .AddAnyStateTransition("ShotAk", "ShotAk")
+        .AddAnyStateTransition("Idle", "Idle");
+    return graph;
+}
+
+}  // namespace
+
+void AddWeaponTemplates(engine::World& world, ContentCatalog& catalog) {
+    using Builder = SceneObject& (*)(engine::World&);
+    const std::pair<std::string_view, Builder> builders[] = {
+        {"NongSung", NongSung},
+        {"LightingBoss", LightingBoss},
+        {"RocketExplosion", RocketExplosion},
+        {"Hit", Hit},
+        {"NemDua", NemDua},
+        {"BeeHit", BeeHit},
+        {"Ak", AkBullet},
+        {"Rocket", Rocket},
+        {"WaterMelon", WaterMelon},
+        {"VampireBullet", VampireBullet},
+        {"Bee", Bee},
+        {kRayTrailTemplate, RayTrail},
+    };
+    for (const auto& [name, build] : builders) {
+        world.RegisterTemplate(std::string(name), build);
+        catalog.AddTemplate(std::string(name));
+    }
+}
+
+engine::SceneObject& BuildAk(engine::World& world, engine::Transform* parent) {
+    SceneObject* trail = world.LoadTemplate(kRayTrailTemplate);
+    if (!trail)
+        throw std::out_of_range("the rifle needs the template '" + std::string(kRayTrailTemplate) + "'");
+
+    SceneObject& root = world.CreateObject("Ak", parent);
+    SceneObject& mesh = world.CreateObject("mesh", &root.GetTransform());
+    engine::Transform& m = mesh.GetTransform();
+    auto wood = Material::Lit("akWood", {0.5f, 0.28f, 0.13f, 1});
+    auto metal = Material::Lit("akMetal", {0.22f, 0.23f, 0.26f, 1});
+    auto dark = Material::Lit("akDark", {0.12f, 0.12f, 0.13f, 1});
+    // About 1.45 units from the stock's butt to the muzzle, the grip near the middle.
+    Part(world, "stock", m, PrimitiveMesh::Box({0.13f, 0.2f, 0.44f}), wood, {0, -0.04f, -0.53f}, {-6, 0, 0});
+    Part(world, "body", m, PrimitiveMesh::Box({0.16f, 0.19f, 0.52f}), metal, {0, 0.02f, -0.07f});
+    Part(world, "cover", m, PrimitiveMesh::Cylinder(0.075f, 0.46f, 14), metal, {0, 0.1f, -0.08f}, kAlongZ,
+         {1, 1, 0.9f});
+    Part(world, "grip", m, PrimitiveMesh::Box({0.09f, 0.22f, 0.1f}), wood, {0, -0.16f, -0.22f}, {-18, 0, 0});
+    Part(world, "magazine", m, PrimitiveMesh::Box({0.09f, 0.2f, 0.13f}), dark, {0, -0.16f, 0.06f},
+         {12, 0, 0});
+    Part(world, "magazineEnd", m, PrimitiveMesh::Box({0.09f, 0.18f, 0.13f}), dark, {0, -0.32f, 0.12f},
+         {32, 0, 0});
+    Part(world, "handguard", m, PrimitiveMesh::Box({0.14f, 0.14f, 0.32f}), wood, {0, 0.01f, 0.34f});
+    Part(world, "gasTube", m, PrimitiveMesh::Cylinder(0.03f, 0.36f, 10), metal, {0, 0.1f, 0.36f}, kAlongZ);
+    Part(world, "frontSight", m, PrimitiveMesh::Box({0.03f, 0.09f, 0.03f}), dark, {0, 0.08f, 0.8f});
+
+    // The barrel looks along the rifle; its tube is a child so that the sensor's axes stay the rifle's.
+    SceneObject& barrel = world.CreateObject("barrel", &m);
+    barrel.GetTransform().SetLocalPosition({0, 0.02f, 0.5f});
+    Part(world, "barrelTube", barrel.GetTransform(), PrimitiveMesh::Cylinder(0.03f, 0.4f, 12), dark,
+         Vector3(0), kAlongZ);
+    auto& sensor = barrel.AddComponent<Sensor>();
+    sensor.raycastType = Sensor::Type::LineCast;
+    sensor.raycastLength = 20;
+    sensor.hitMask = Layers::BossMask | Layers::BossRagdollMask;
+    SceneObject& muzzle = world.CreateObject("posFire", &barrel.GetTransform());
+    muzzle.GetTransform().SetLocalPosition({0, 0, 0.22f});
+
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetGraph(AkGraph());
+    auto& ak = root.AddComponent<Ak>();
+    ak.animator = animator;
+    ak.posFire = muzzle.GetTransform();
+    ak.mesh = mesh;
+    ak.sensor = sensor;
+    ak.PrefabRayTrail = trail->GetComponent<engine::LineRenderer>();
+    root.AddComponent<RotateTarget>();
+    return root;
+}
+
+}  // namespace content

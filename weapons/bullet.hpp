@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/ref.hpp"
+#include "engine/scene/transform.hpp"
+
+// A projectile: flies straight at the boss from where SetInfo finds it, and on touching the boss's
+// body explodes, takes `damage` from the boss and is gone. It removes itself 5 s after it starts.
+// Base of the launchers' projectiles.
+class Bullet : public engine::Component {
+  public:
+    engine::Vector3 moveDir{0};  // unit
+    float speed = 0;             // world units per second
+    engine::Ref<engine::Transform> bulletMesh;
+    std::int32_t damage = 0;
+
+    // Schedules the removal.
+    void OnFirstFrame() override;
+    // Aims at the boss's root with a scatter of at most 0.2 units in x and y; `rotate` is not used.
+    virtual void SetInfo(std::int32_t _damage, engine::Vector3 rotate);
+    // Only colliders tagged "BossRagdoll" count.
+    void OnTrigger(engine::Collider& other) override;
+    // The straight flight.
+    void OnFrame() override;
+
+    void SetMeshRotate();
+};
