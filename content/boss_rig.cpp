@@ -178,6 +178,9 @@ BossRig BuildBossRig(engine::World& world, const ContentCatalog& catalog, Vector
     engine::SceneObject& skeleton =
         world.CreateObject(std::string(BossRig::kSkeletonName), &root.GetTransform());
     rig.skeleton = skeleton;
+    // The body is built facing along the root's +z; the level's start rotation, a half turn about
+    // y, turns it to the camera.
+    skeleton.GetTransform().SetLocalEulerAngles({0, 180, 0});
     std::vector<engine::SceneObject*> objects;
     for (size_t i = 0; i < kBones.size(); ++i) {
         const BoneSpec& b = kBones[i];

@@ -36,8 +36,9 @@ struct BossRig {
     engine::Transform& Bone(std::string_view name) const;
 };
 
-// Builds the boss in its normal look (materials from `catalog`) standing with its feet at `feet`, facing the
-// camera (towards negative z).
+// Builds the boss in its normal look (materials from `catalog`) standing with its feet at `feet`. With
+// the root unturned it faces along +z, away from the camera; the level's start rotation (10, 180, 0)
+// faces it to the camera.
 BossRig BuildBossRig(engine::World& world, const ContentCatalog& catalog, engine::Vector3 feet);
 
 }  // namespace content

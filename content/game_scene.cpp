@@ -17,6 +17,8 @@
 #include "content/ui_sprites.hpp"
 #include "content/weapon_content.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "game/game_constants.hpp"
@@ -90,6 +92,10 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     scene.arena = BuildArena(world, catalog);
     const Arena& arena = scene.arena;
     MarkBoss(arena.boss);
+    // Standing as each level starts it, from the first frame on, with the fixed line in its bubble
+    // until the first taunt.
+    arena.boss.root->GetTransform().SetLocalEulerAngles({10, 180, 0});
+    arena.txtDialog->SetText(assets.gameData->gameConfig->GetDiablogBoss());
 
     // Creation order is the order of the first-frame calls: the boss gathers its body before the
     // level flow resets it, the weapons are bound before the bar selects one, and the level load
@@ -117,7 +123,7 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     world.Instantiate(*world.LoadTemplate("SoundController"));
     SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, 0.5f, true);
 
-    Hud hud = BuildHud(world, catalog);
+    Hud hud = BuildHud(world);
 
     auto& controller = hub.AddComponent<GameController>();
     controller.inputController = input;
