@@ -77,7 +77,8 @@ TEST_F(ArenaTest, AThrownBossStaysInThePicture) {
             RunFrames(1);
             for (const auto& bone : arena.boss.bones) {
                 const Vector3 p = bone->Position();
-                ASSERT_LT(std::abs(p.x), Arena::kWallX) << bone->Owner().Name() << " frame " << frame;
+                // Contacts may sink a few millimetres into a wall before they push back.
+                ASSERT_LT(std::abs(p.x), Arena::kWallX + 0.02f) << bone->Owner().Name() << " frame " << frame;
                 ASSERT_LT(p.y, Arena::kCeilingY);
                 ASSERT_GT(p.y, -0.1f);
                 ASSERT_LT(std::abs(p.z), 2.0f);

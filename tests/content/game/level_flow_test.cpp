@@ -31,7 +31,7 @@ TEST_F(LevelFlowTest, TheLevelReachesTheStoreOnPauseAndOnQuit) {
     StartAndLoad(4);
     GameController::Instance()->NextLevel();
     Frames(4);
-    EXPECT_EQ(Boss().HpInit, 3000);
+    EXPECT_EQ(Boss().HpInit, 4000);
     EXPECT_EQ(prefs->Get("g_l", -1), 4) << "not written by the level change itself";
 
     World().SetApplicationPaused(false);

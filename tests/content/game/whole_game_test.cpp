@@ -45,6 +45,7 @@ TEST_F(WholeGameTest, ALevelFromTheFirstTouchToTheNextLevel) {
     EXPECT_NEAR(Now() - deathTime, 3.5, 2 * kFrame);
     EXPECT_EQ(EventsOn("show", "GameOverPanel").size(), 1u);
 
+    Seconds(0.5f);  // the panel's in-animation
     trace.clear();
     ASSERT_TRUE(engine::EventSystem::Of(World()).Click("ContinueButton"));
     Frames(4);

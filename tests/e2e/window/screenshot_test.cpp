@@ -59,7 +59,8 @@ class ScreenshotTest : public ::testing::Test {
         ContentCatalog catalog;
         content::AddBossMaterials(catalog);
         content::AddBackdrops(catalog);
-        content::BuildArena(world, catalog);
+        // Turned to the camera, as every level starts it.
+        content::BuildArena(world, catalog).boss.root->GetTransform().SetLocalEulerAngles({10, 180, 0});
         const engine::Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(
             world.FindByName(objectName)->GetTransform().Position());
         engine::Screen::width = w;
@@ -85,18 +86,19 @@ TEST_F(ScreenshotTest, TheBossIsDrawnWhereTheCameraPutsIt) {
     ASSERT_EQ(picture.width, 540);
     ASSERT_EQ(picture.height, 960);
 
-    // The boss's skin (normal or angry, it flashes) is warm: red well above blue on its head and
-    // chest, and its head stands out from the room behind it.
+    // The boss's skin where the camera puts its head and chest: the yellowish hue of its normal look
+    // or the deep red of its angry one (it flashes between them), neither of which the brick wall or
+    // its mortar has.
     for (const char* bone : {"Head", "Chest"}) {
         const engine::Vector3 at = ScreenPointOf(bone);
         ASSERT_GT(at.z, 0) << bone << " is in front of the camera";
         const Pixel p = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        EXPECT_GT(p.r, p.b + 40) << bone << " at " << at.x << "," << at.y;
+        const float g = static_cast<float>(p.g) / std::max(p.r, 1), b = static_cast<float>(p.b) / std::max(p.r, 1);
+        const bool normal = g > 0.6f && g < 0.8f && b > 0.4f && b < 0.6f;
+        const bool angry = p.r > 150 && g < 0.35f;
+        EXPECT_TRUE(normal || angry) << bone << " at " << at.x << "," << at.y << ": " << p.r << "," << p.g << ","
+                                     << p.b;
     }
-    const engine::Vector3 head = ScreenPointOf("Head");
-    const Pixel face = picture.At(static_cast<int>(head.x), static_cast<int>(head.y));
-    const Pixel room = picture.At(20, static_cast<int>(head.y));
-    EXPECT_GT(std::abs(face.r - room.r) + std::abs(face.g - room.g) + std::abs(face.b - room.b), 60);
 }
 
 }  // namespace
