@@ -15,6 +15,7 @@
 #include "engine/scene/transform.hpp"
 
 class CharactorRagdoll;
+class GameConfig;
 class RagdollToggle;
 
 // The boss: hit points for the level, damage and its looks by remaining health, the cry, death and
@@ -71,6 +72,9 @@ class BossController : public engine::Component {
     void SetDialog2();
 
   private:
+    // The tuning asset of the game manager's data.
+    static const GameConfig& Config();
+
     // The damage stage of the remaining-health ratio.
     void SetMat(float pecent);
     void OnDie();
