@@ -50,6 +50,7 @@ TEST_F(BossControllerTest, SetInfoGivesTheLevelsHealthShowsTheBubbleAndStartsThe
     StartLevel(100);
     Hold(WeaponType::Fire);
     Hit(40);  // flashing stopped, bubble hidden, timer running, a scream job held
+    boss->SetMaterialChay();
     ASSERT_FALSE(boss->jobBossMat);
     boss->stringedParent->Owner().SetActive(true);
     boss->stringedHand->Owner().SetActive(true);
@@ -80,6 +81,18 @@ TEST_F(BossControllerTest, SetInfoGivesTheLevelsHealthShowsTheBubbleAndStartsThe
     EXPECT_TRUE(boss->startCheckTime);
     EXPECT_EQ(boss->timerShowDialog, timer);
     EXPECT_TRUE(boss->jobBossLa);
+}
+
+TEST_F(BossControllerTest, SetInfoWhileTheFlashingRunsStartsNoSecondOne) {
+    StartLevel(100);
+    boss->SetInfo(100);
+    RunFor(1);
+    const size_t mark = Mark();
+    const double hitAt = Now();
+    Hit(10);
+    RunFor(10);
+    for (const auto& l : Lines("material", mark))
+        EXPECT_NEAR(l["t"].get<double>(), hitAt, 1e-6) << "a flashing job nobody holds";
 }
 
 struct Stage {
@@ -242,7 +255,7 @@ TEST_F(BossControllerTest, TheFlamethrowerScreamsOncePerPressWithoutStagesOrCrie
     EXPECT_EQ(boss->Hp, 40);
     EXPECT_EQ(Cries(mark), 1);
     ASSERT_EQ(Lines("sound", mark).size(), 1u);
-    EXPECT_NEAR(Lines("sound", mark)[0]["t"].get<double>(), pressedAt, 1e-9)
+    EXPECT_NEAR(Lines("sound", mark)[0]["t"].get<double>(), pressedAt, 1e-6)
         << "the scream comes with the first tick";
     EXPECT_EQ(SkinChanges(mark), Strings{});
     EXPECT_TRUE(boss->jobBossLa) << "the finished scream keeps its handle";

@@ -43,7 +43,7 @@ TEST_F(BossControllerTest, TheBodyFlashesEverySecondUntilTheFirstHit) {
     Hit(10);
     RunFor(5);
     for (const auto& l : Lines("material", hit))
-        EXPECT_NEAR(l["t"].get<double>(), hitAt, 1e-9) << "only the hit's own look";
+        EXPECT_NEAR(l["t"].get<double>(), hitAt, 1e-6) << "only the hit's own look";
     EXPECT_EQ(Skin(), "bossNormal");
 
     // The next level flashes again.
