@@ -1,0 +1,186 @@
+#include "content/hud.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/ui_sprites.hpp"
+#include "engine/scene/bind_method.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/animated_element.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/shadow.hpp"
+#include "ui/bottom_panel.hpp"
+#include "ui/game_over_panel.hpp"
+#include "ui/top_panel.hpp"
+#include "ui/ui_main_manager.hpp"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vector2;
+
+struct Place {
+    Vector2 anchorMin{0.5f};
+    Vector2 anchorMax{0.5f};
+    Vector2 pivot{0.5f};
+    Vector2 position{0};
+    Vector2 size{100};
+};
+
+RectTransform& MakeRect(engine::World& world, std::string name, engine::Transform& parent, const Place& at) {
+    RectTransform& rect = RectTransform::On(world.CreateObject(std::move(name), &parent));
+    rect.SetAnchorMin(at.anchorMin);
+    rect.SetAnchorMax(at.anchorMax);
+    rect.SetPivot(at.pivot);
+    rect.SetSizeDelta(at.size);
+    rect.SetAnchoredPosition(at.position);
+    return rect;
+}
+
+Place Centred(Vector2 position, Vector2 size) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+
+Place Stretched() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
+
+// Decoration only: touches pass through it to what lies below.
+Image& Paint(RectTransform& rect, Color color, bool catchesTouches = false) {
+    Image& image = rect.Owner().AddComponent<Image>();
+    image.SetColor(color);
+    image.raycastTarget = catchesTouches;
+    return image;
+}
+
+void DropShadow(RectTransform& rect, Vector2 distance, float alpha = 0.45f) {
+    engine::Shadow& shadow = rect.Owner().AddComponent<engine::Shadow>();
+    shadow.SetEffectDistance(distance);
+    shadow.SetEffectColor({0, 0, 0, alpha});
+}
+
+// A pixel-lettered label at its texture's size, centred on `parent`.
+void Label(engine::World& world, std::string name, engine::Transform& parent, std::string_view text,
+           Color fill, Color outline, int pixel, Vector2 position = {0, 0}) {
+    std::shared_ptr<engine::Sprite> sprite = LabelSprite(name, text, fill, outline, pixel);
+    const Vector2 size(sprite->rect.width, sprite->rect.height);
+    RectTransform& rect = MakeRect(world, std::move(name), parent, Centred(position, size));
+    Paint(rect, Color::White()).SetSprite(std::move(sprite));
+}
+
+// The panel's own element goes on before the panel, which takes it when it is created.
+template <class Panel>
+Panel& AddPanel(SceneObject& object) {
+    object.AddComponent<engine::AnimatedElement>();
+    return object.AddComponent<Panel>();
+}
+
+TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine::Ref<Image>& fill) {
+    RectTransform& panel = MakeRect(world, "TopPanel", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 150}});
+    TopPanel& top = AddPanel<TopPanel>(panel.Owner());
+
+    constexpr float kRim = 10, kInset = 4;
+    const Vector2 back(TopPanel::kFullWidth + 2 * kInset, TopPanel::kHeight + 2 * kInset);
+    RectTransform& frame = MakeRect(world, "HpFrame", panel.GetTransform(), Centred({40, 0}, back + 2 * kRim));
+    Paint(frame, {0.96f, 0.9f, 0.78f, 1});
+    DropShadow(frame, {6, -6});
+    RectTransform& well = MakeRect(world, "HpBack", frame.GetTransform(), Centred({0, 0}, back));
+    Paint(well, {0.13f, 0.1f, 0.12f, 1});
+
+    // Pinned by its left end, so a narrower bar gives way on the right.
+    RectTransform& hp = MakeRect(world, "imgBossHp", well.GetTransform(),
+                                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {TopPanel::kFullWidth, TopPanel::kHeight}});
+    fill = engine::Ref<Image>(&Paint(hp, {0.88f, 0.16f, 0.14f, 1}));
+    RectTransform& gloss = MakeRect(world, "imgBossHpGloss", hp.GetTransform(),
+                                    {{0, 0.6f}, {1, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Paint(gloss, {1, 1, 1, 0.22f});
+
+    Label(world, "BossLabel", panel.GetTransform(), "BOSS", {1, 0.93f, 0.5f, 1}, {0.2f, 0.05f, 0.05f, 1}, 6,
+          {-back.x / 2 - kRim - 60, 0});
+    top.imgBossHp = fill;
+    return top;
+}
+
+BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas) {
+    RectTransform& strip = MakeRect(world, "BottomPanel", canvas,
+                                    {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, Hud::kBottomPanelHeight}});
+    // The strip catches touches itself, so a finger put down between the buttons does not fire.
+    Paint(strip, {0.08f, 0.1f, 0.14f, 0.9f}, true);
+    DropShadow(strip, {0, 10}, 0.3f);
+    RectTransform& edge = MakeRect(world, "BottomPanelEdge", strip.GetTransform(),
+                                   {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 6}});
+    Paint(edge, {0.46f, 0.52f, 0.64f, 1});
+    return AddPanel<BottomPanel>(strip.Owner());
+}
+
+GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canvas, engine::Ref<engine::Button>& button) {
+    RectTransform& cover = MakeRect(world, "GameOverPanel", canvas, Stretched());
+    // Dims the arena and keeps touches off it while the panel is up.
+    Paint(cover, {0.02f, 0.02f, 0.06f, 0.6f}, true);
+    GameOverPanel& panel = AddPanel<GameOverPanel>(cover.Owner());
+    panel.UiElement()->inAnimation.duration = 0.35f;
+    panel.UiElement()->inAnimation.hiddenScale = 0.6f;
+
+    RectTransform& banner = MakeRect(world, "banner", cover.GetTransform(), Centred({0, 300}, {940, 260}));
+    Paint(banner, {0.78f, 0.12f, 0.14f, 1});
+    DropShadow(banner, {10, -10});
+    RectTransform& stripe = MakeRect(world, "BannerStripe", banner.GetTransform(),
+                                     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {-40, 10}});
+    Paint(stripe, {1, 0.85f, 0.35f, 1});
+    Label(world, "BannerText", banner.GetTransform(), "BOSS DOWN!", {1, 0.93f, 0.5f, 1}, {0.3f, 0.04f, 0.05f, 1},
+          12, {0, 8});
+    panel.banner = banner;
+
+    RectTransform& press = MakeRect(world, "ContinueButton", cover.GetTransform(), Centred({0, -200}, {620, 200}));
+    Paint(press, {0.22f, 0.72f, 0.3f, 1}, true);
+    DropShadow(press, {8, -8});
+    engine::Button& continueButton = press.Owner().AddComponent<engine::Button>();
+    continueButton.onClick.AddListener(engine::BindMethod<&GameOverPanel::OnContinue>(panel));
+    Label(world, "ContinueLabel", press.GetTransform(), "CONTINUE", {1, 1, 0.94f, 1}, {0.06f, 0.28f, 0.1f, 1}, 9);
+    button = engine::Ref<engine::Button>(&continueButton);
+
+    // Off screen until the boss is beaten.
+    panel.UiElement()->Hide(true);
+    return panel;
+}
+
+}  // namespace
+
+Hud BuildHud(engine::World& world) {
+    Hud hud;
+    SceneObject& root = world.CreateObject("Canvas");
+    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {Hud::kReferenceWidth, Hud::kReferenceHeight};
+    canvas.matchWidthOrHeight = 0;
+    canvas.FitScreen();
+    hud.canvas = canvas;
+    engine::Transform& parent = root.GetTransform();
+
+    // The pop-ups' backdrop; the registry stretches and hides it at start-up.
+    RectTransform& backdrop = MakeRect(world, "Background", parent, Stretched());
+    Paint(backdrop, {0, 0, 0, 0.5f}, true);
+    hud.background = backdrop.Owner().AddComponent<engine::AnimatedElement>();
+
+    hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
+    hud.bottomPanel = BuildBottomPanel(world, parent);
+    hud.gameOverPanel = BuildGameOverPanel(world, parent, hud.continueButton);
+
+    UIMainManager& manager = root.AddComponent<UIMainManager>();
+    manager.SetBackground(hud.background);
+    manager.topPanel = hud.topPanel;
+    manager.bottomPanel = hud.bottomPanel;
+    manager.gameOverPanel = hud.gameOverPanel;
+    hud.uiMainManager = manager;
+    return hud;
+}
+
+}  // namespace content

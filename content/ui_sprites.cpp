@@ -1,0 +1,512 @@
+#include "content/ui_sprites.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "game/content_catalog.hpp"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using Vec = engine::Vector2;
+
+// Shapes are signed distances in the unit square (y up): negative inside. Drawing takes the
+// coverage of a pixel from the distance, so edges come out smooth from one sample a pixel.
+using Sdf = std::function<float(Vec)>;
+
+Sdf Circle(Vec c, float r) {
+    return [=](Vec p) { return glm::length(p - c) - r; };
+}
+
+// Close enough to a true distance for edge smoothing at icon sizes.
+Sdf Ellipse(Vec c, Vec r, float degrees = 0) {
+    const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+    return [=](Vec p) {
+        const Vec d = p - c;
+        const Vec q(cs * d.x + sn * d.y, -sn * d.x + cs * d.y);
+        return (glm::length(q / r) - 1) * std::min(r.x, r.y);
+    };
+}
+
+Sdf Box(Vec c, Vec half, float round = 0) {
+    return [=](Vec p) {
+        const Vec q = glm::abs(p - c) - half + Vec(round);
+        return glm::length(glm::max(q, Vec(0))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+    };
+}
+
+// A capsule round the segment a-b.
+Sdf Segment(Vec a, Vec b, float r) {
+    return [=](Vec p) {
+        const Vec pa = p - a, ba = b - a;
+        const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+        return glm::length(pa - ba * h) - r;
+    };
+}
+
+// Any simple polygon; `round` swells it to soften its corners.
+Sdf Polygon(std::vector<Vec> v, float round = 0) {
+    return [v = std::move(v), round](Vec p) {
+        float d = glm::dot(p - v[0], p - v[0]);
+        float s = 1;
+        for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            const Vec e = v[j] - v[i], w = p - v[i];
+            const Vec b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+            d = std::min(d, glm::dot(b, b));
+            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        }
+        return s * std::sqrt(d) - round;
+    };
+}
+
+Sdf Union(Sdf a, Sdf b) {
+    return [=](Vec p) { return std::min(a(p), b(p)); };
+}
+Sdf Intersect(Sdf a, Sdf b) {
+    return [=](Vec p) { return std::max(a(p), b(p)); };
+}
+Sdf Subtract(Sdf a, Sdf b) {
+    return [=](Vec p) { return std::max(a(p), -b(p)); };
+}
+Sdf Ring(Vec c, float outer, float inner) {
+    return Subtract(Circle(c, outer), Circle(c, inner));
+}
+Sdf Mirrored(Sdf a) {
+    return [=](Vec p) { return a({1 - p.x, p.y}); };
+}
+
+struct Layer {
+    Sdf shape;
+    Color color;
+};
+
+// Layers drawn in order over a transparent square; a dark outline round all of them keeps the
+// silhouette readable on the light and the dark button backgrounds alike.
+struct Icon {
+    std::vector<Layer> layers;
+    float tilt = 0;  // degrees, anticlockwise about the centre
+    float outline = 0.03f;
+    Color outlineColor{0.08f, 0.07f, 0.1f, 1};
+};
+
+constexpr int kIconPixels = 128;
+
+void Over(Color& dst, Color src, float coverage) {
+    const float a = src.a * coverage;
+    if (a <= 0) return;
+    const float outA = a + dst.a * (1 - a);
+    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
+    dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
+}
+
+std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int height,
+                                           const std::vector<Color>& pixels) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = name;
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.resize(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Color c = pixels[i];
+        const float channels[] = {c.r, c.g, c.b, c.a};
+        for (int k = 0; k < 4; ++k)
+            texture->rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255));
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::move(name);
+    sprite->texture = std::move(texture);
+    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
+    const int n = kIconPixels;
+    const float pixel = 1.0f / n;
+    // Transparent pixels take the outline's colour so that filtering at the edge does not darken
+    // or lighten the rim.
+    const Color base = icon.outline > 0 ? icon.outlineColor : icon.layers.front().color;
+    std::vector<Color> pixels(static_cast<size_t>(n) * n, Color{base.r, base.g, base.b, 0});
+    std::vector<float> distance(icon.layers.size());
+    const float a = glm::radians(-icon.tilt), cs = std::cos(a), sn = std::sin(a);
+    auto coverage = [pixel](float d) { return std::clamp(0.5f - d / pixel, 0.0f, 1.0f); };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Vec d((x + 0.5f) * pixel - 0.5f, (y + 0.5f) * pixel - 0.5f);
+            const Vec p(0.5f + cs * d.x - sn * d.y, 0.5f + sn * d.x + cs * d.y);
+            float nearest = 1e9f;
+            for (size_t i = 0; i < icon.layers.size(); ++i) {
+                distance[i] = icon.layers[i].shape(p);
+                nearest = std::min(nearest, distance[i]);
+            }
+            Color& out = pixels[static_cast<size_t>(y) * n + x];
+            if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
+            for (size_t i = 0; i < icon.layers.size(); ++i)
+                Over(out, icon.layers[i].color, coverage(distance[i]));
+        }
+    }
+    return MakeSprite(std::move(name), n, n, pixels);
+}
+
+// Palette.
+constexpr Color kBrass{0.88f, 0.66f, 0.2f, 1}, kBrassDark{0.68f, 0.47f, 0.14f, 1};
+constexpr Color kCopper{0.82f, 0.42f, 0.2f, 1};
+constexpr Color kGunmetal{0.24f, 0.26f, 0.3f, 1}, kGunmetalDark{0.14f, 0.15f, 0.18f, 1};
+constexpr Color kSteel{0.62f, 0.66f, 0.72f, 1}, kSteelLight{0.86f, 0.89f, 0.93f, 1};
+constexpr Color kWood{0.62f, 0.36f, 0.17f, 1}, kWoodLight{0.78f, 0.52f, 0.28f, 1},
+                kWoodDark{0.46f, 0.27f, 0.13f, 1};
+constexpr Color kWhite{0.97f, 0.96f, 0.92f, 1}, kInk{0.1f, 0.08f, 0.08f, 1};
+constexpr Color kRed{0.92f, 0.14f, 0.12f, 1}, kOrange{0.98f, 0.48f, 0.1f, 1}, kYellow{1, 0.84f, 0.16f, 1};
+constexpr Color kBlue{0.25f, 0.52f, 0.95f, 1}, kPurple{0.58f, 0.26f, 0.84f, 1};
+
+Icon Bullet() {
+    return {{
+                {Box({0.5f, 0.37f}, {0.13f, 0.19f}, 0.02f), kBrass},
+                {Box({0.5f, 0.19f}, {0.145f, 0.03f}, 0.01f), kBrassDark},
+                {Polygon({{0.38f, 0.56f}, {0.62f, 0.56f}, {0.61f, 0.66f}, {0.5f, 0.86f}, {0.39f, 0.66f}}, 0.02f),
+                 kCopper},
+                {Box({0.44f, 0.38f}, {0.022f, 0.14f}, 0.02f), {1, 0.9f, 0.62f, 1}},
+            },
+            -28};
+}
+
+Icon Brush() {
+    const Sdf bristles =
+        Polygon({{0.39f, 0.43f}, {0.61f, 0.43f}, {0.63f, 0.26f}, {0.5f, 0.1f}, {0.37f, 0.26f}}, 0.02f);
+    return {{
+                {Segment({0.5f, 0.56f}, {0.5f, 0.88f}, 0.055f), {0.78f, 0.2f, 0.16f, 1}},
+                {bristles, {0.96f, 0.82f, 0.52f, 1}},
+                {Intersect(bristles, Box({0.5f, 0.12f}, {0.2f, 0.09f})), kBlue},
+                {Box({0.5f, 0.48f}, {0.11f, 0.07f}, 0.015f), kSteel},
+                {Box({0.5f, 0.5f}, {0.11f, 0.012f}), kSteelLight},
+            },
+            -38};
+}
+
+Icon Chair() {
+    const Sdf back = Subtract(Box({0.5f, 0.72f}, {0.2f, 0.15f}, 0.04f),
+                              Union(Box({0.42f, 0.7f}, {0.045f, 0.09f}, 0.01f),
+                                    Box({0.58f, 0.7f}, {0.045f, 0.09f}, 0.01f)));
+    return {{
+                {Box({0.29f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
+                {Box({0.71f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
+                {Box({0.36f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
+                {Box({0.64f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
+                {back, kWood},
+                {Box({0.5f, 0.47f}, {0.27f, 0.06f}, 0.02f), kWoodLight},
+            }};
+}
+
+Icon Clown() {
+    const Sdf smile = Intersect(Ring({0.5f, 0.42f}, 0.16f, 0.115f), Box({0.5f, 0.31f}, {0.2f, 0.09f}));
+    return {{
+        {Union(Circle({0.24f, 0.56f}, 0.13f), Circle({0.3f, 0.71f}, 0.1f)), kOrange},
+        {Union(Circle({0.76f, 0.56f}, 0.13f), Circle({0.7f, 0.71f}, 0.1f)), kOrange},
+        {Circle({0.5f, 0.47f}, 0.27f), kWhite},
+        {Polygon({{0.4f, 0.67f}, {0.46f, 0.56f}, {0.4f, 0.45f}, {0.34f, 0.56f}}), kBlue},
+        {Polygon({{0.6f, 0.67f}, {0.66f, 0.56f}, {0.6f, 0.45f}, {0.54f, 0.56f}}), kBlue},
+        {Ellipse({0.4f, 0.56f}, {0.03f, 0.05f}), kInk},
+        {Ellipse({0.6f, 0.56f}, {0.03f, 0.05f}), kInk},
+        {smile, {0.82f, 0.1f, 0.16f, 1}},
+        {Circle({0.5f, 0.45f}, 0.065f), kRed},
+        {Polygon({{0.38f, 0.71f}, {0.62f, 0.71f}, {0.5f, 0.91f}}, 0.01f), kPurple},
+        {Circle({0.5f, 0.91f}, 0.035f), kYellow},
+    }};
+}
+
+std::vector<Vec> Star(Vec c, int points, float outer, float inner, float startDegrees) {
+    std::vector<Vec> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = glm::radians(startDegrees + 180.0f * i / points);
+        const float r = i % 2 == 0 ? outer : inner;
+        v.push_back(c + r * Vec(std::cos(a), std::sin(a)));
+    }
+    return v;
+}
+
+Icon Shuriken() {
+    const Vec c{0.5f, 0.5f};
+    return {{
+                {Subtract(Polygon(Star(c, 4, 0.42f, 0.12f, 90), 0.01f), Circle(c, 0.055f)), kSteel},
+                {Subtract(Polygon(Star(c, 4, 0.24f, 0.07f, 90)), Circle(c, 0.075f)), kSteelLight},
+            },
+            18};
+}
+
+Icon Rifle() {
+    return {{
+                {Polygon({{0.05f, 0.44f},
+                          {0.05f, 0.61f},
+                          {0.11f, 0.63f},
+                          {0.31f, 0.59f},
+                          {0.31f, 0.5f},
+                          {0.12f, 0.42f}},
+                         0.01f),
+                 kWood},
+                {Polygon({{0.34f, 0.53f}, {0.42f, 0.53f}, {0.39f, 0.38f}, {0.31f, 0.39f}}, 0.01f), kWood},
+                {Polygon({{0.48f, 0.53f}, {0.57f, 0.53f}, {0.61f, 0.41f}, {0.59f, 0.27f}, {0.5f, 0.3f}, {0.52f, 0.41f}},
+                         0.01f),
+                 kGunmetalDark},
+                {Box({0.72f, 0.615f}, {0.11f, 0.014f}, 0.005f), kGunmetal},
+                {Box({0.87f, 0.565f}, {0.1f, 0.016f}), kGunmetal},
+                {Box({0.91f, 0.605f}, {0.011f, 0.03f}), kGunmetal},
+                {Box({0.45f, 0.565f}, {0.16f, 0.05f}, 0.012f), kGunmetal},
+                {Box({0.55f, 0.625f}, {0.022f, 0.014f}), kGunmetal},
+                {Box({0.7f, 0.56f}, {0.09f, 0.035f}, 0.01f), kWood},
+                {Intersect(Ring({0.44f, 0.5f}, 0.048f, 0.028f), Box({0.44f, 0.47f}, {0.06f, 0.03f})), kGunmetal},
+                {Box({0.45f, 0.595f}, {0.14f, 0.008f}), {0.42f, 0.45f, 0.5f, 1}},
+            },
+            12};
+}
+
+Icon Flame() {
+    const Sdf outer = Union(Circle({0.5f, 0.33f}, 0.23f),
+                            Polygon({{0.28f, 0.4f},
+                                     {0.72f, 0.4f},
+                                     {0.63f, 0.6f},
+                                     {0.7f, 0.8f},
+                                     {0.56f, 0.7f},
+                                     {0.5f, 0.94f},
+                                     {0.42f, 0.69f},
+                                     {0.31f, 0.77f},
+                                     {0.35f, 0.57f}},
+                                    0.015f));
+    const Sdf inner = Union(Circle({0.5f, 0.29f}, 0.14f),
+                            Polygon({{0.37f, 0.32f}, {0.63f, 0.32f}, {0.56f, 0.53f}, {0.5f, 0.72f}, {0.44f, 0.53f}},
+                                    0.01f));
+    return {{
+        {outer, {0.95f, 0.33f, 0.08f, 1}},
+        {inner, kYellow},
+        {Circle({0.5f, 0.25f}, 0.07f), {1, 0.97f, 0.76f, 1}},
+    }};
+}
+
+Icon Pistol() {
+    return {{
+                {Polygon({{0.25f, 0.56f}, {0.42f, 0.56f}, {0.38f, 0.22f}, {0.19f, 0.24f}}, 0.02f), {0.22f, 0.17f, 0.14f, 1}},
+                {Intersect(Ring({0.49f, 0.48f}, 0.07f, 0.045f), Box({0.49f, 0.42f}, {0.09f, 0.06f})), kGunmetal},
+                {Box({0.48f, 0.47f}, {0.012f, 0.035f}), kGunmetalDark},
+                {Box({0.5f, 0.535f}, {0.25f, 0.03f}, 0.01f), kGunmetalDark},
+                {Box({0.52f, 0.62f}, {0.31f, 0.07f}, 0.02f), kGunmetal},
+                {Box({0.8f, 0.7f}, {0.014f, 0.02f}), kGunmetal},
+                {Box({0.55f, 0.665f}, {0.22f, 0.008f}), {0.45f, 0.48f, 0.54f, 1}},
+                {Box({0.28f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+                {Box({0.31f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+                {Box({0.34f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+            },
+            8};
+}
+
+Icon Rocket() {
+    const Sdf fin = Polygon({{0.41f, 0.4f}, {0.41f, 0.22f}, {0.27f, 0.13f}, {0.29f, 0.3f}}, 0.01f);
+    return {{
+                {Polygon({{0.43f, 0.2f}, {0.57f, 0.2f}, {0.5f, 0.03f}}, 0.01f), kOrange},
+                {fin, kRed},
+                {Mirrored(fin), kRed},
+                {Segment({0.5f, 0.3f}, {0.5f, 0.6f}, 0.1f), {0.9f, 0.9f, 0.93f, 1}},
+                {Polygon({{0.4f, 0.62f}, {0.6f, 0.62f}, {0.5f, 0.87f}}, 0.025f), kRed},
+                {Circle({0.5f, 0.52f}, 0.05f), kSteel},
+                {Circle({0.5f, 0.52f}, 0.033f), kBlue},
+                {Box({0.5f, 0.25f}, {0.1f, 0.014f}), kSteel},
+            },
+            -40};
+}
+
+Icon Bee() {
+    const Sdf body = Ellipse({0.52f, 0.43f}, {0.27f, 0.19f});
+    return {{
+        {Ellipse({0.44f, 0.69f}, {0.1f, 0.16f}, -25), {0.82f, 0.93f, 1, 1}},
+        {Ellipse({0.62f, 0.69f}, {0.1f, 0.16f}, 25), {0.82f, 0.93f, 1, 1}},
+        {Polygon({{0.76f, 0.47f}, {0.76f, 0.39f}, {0.92f, 0.43f}}), kInk},
+        {body, kYellow},
+        {Intersect(body, Box({0.48f, 0.43f}, {0.04f, 0.3f})), kInk},
+        {Intersect(body, Box({0.63f, 0.43f}, {0.04f, 0.3f})), kInk},
+        {Circle({0.22f, 0.47f}, 0.1f), {0.2f, 0.16f, 0.12f, 1}},
+        {Circle({0.19f, 0.5f}, 0.03f), kWhite},
+        {Segment({0.2f, 0.56f}, {0.14f, 0.7f}, 0.012f), kInk},
+    }};
+}
+
+Icon Lightning() {
+    return {{
+        {Polygon({{0.58f, 0.95f},
+                  {0.25f, 0.48f},
+                  {0.47f, 0.48f},
+                  {0.36f, 0.05f},
+                  {0.78f, 0.58f},
+                  {0.54f, 0.58f},
+                  {0.7f, 0.95f}},
+                 0.01f),
+         kYellow},
+        {Polygon({{0.6f, 0.9f}, {0.36f, 0.53f}, {0.44f, 0.53f}}), {1, 0.97f, 0.7f, 1}},
+    }};
+}
+
+Icon Teeth() {
+    const Sdf mouth = Ellipse({0.5f, 0.48f}, {0.31f, 0.16f});
+    const Sdf upper = Intersect(mouth, Box({0.5f, 0.6f}, {0.35f, 0.06f}));
+    auto gap = [&](float x) { return Intersect(upper, Box({x, 0.6f}, {0.006f, 0.1f})); };
+    return {{
+        {Ellipse({0.5f, 0.5f}, {0.4f, 0.26f}), {0.62f, 0.06f, 0.12f, 1}},
+        {mouth, {0.2f, 0.02f, 0.05f, 1}},
+        {upper, kWhite},
+        {gap(0.45f), {0.7f, 0.68f, 0.62f, 1}},
+        {gap(0.5f), {0.7f, 0.68f, 0.62f, 1}},
+        {gap(0.55f), {0.7f, 0.68f, 0.62f, 1}},
+        {Polygon({{0.3f, 0.6f}, {0.41f, 0.6f}, {0.36f, 0.33f}}, 0.008f), kWhite},
+        {Polygon({{0.59f, 0.6f}, {0.7f, 0.6f}, {0.64f, 0.33f}}, 0.008f), kWhite},
+        {Intersect(mouth, Box({0.5f, 0.3f}, {0.35f, 0.04f})), {0.9f, 0.89f, 0.84f, 1}},
+        {Ellipse({0.64f, 0.27f}, {0.02f, 0.035f}), {0.9f, 0.05f, 0.1f, 1}},
+    }};
+}
+
+Icon Melon() {
+    const Vec c{0.5f, 0.64f};
+    const Sdf lower = Box({0.5f, 0.39f}, {0.5f, 0.25f});
+    std::vector<Layer> layers = {
+        {Intersect(Circle(c, 0.42f), lower), {0.16f, 0.55f, 0.2f, 1}},
+        {Intersect(Circle(c, 0.37f), lower), {0.86f, 0.95f, 0.74f, 1}},
+        {Intersect(Circle(c, 0.335f), lower), {0.95f, 0.26f, 0.3f, 1}},
+    };
+    const Vec seeds[] = {{0.37f, 0.54f}, {0.5f, 0.49f}, {0.63f, 0.54f}, {0.43f, 0.4f}, {0.57f, 0.4f}};
+    for (Vec s : seeds)
+        layers.push_back({Ellipse(s, {0.017f, 0.03f}, (s.x - 0.5f) * -120), kInk});
+    return {std::move(layers), 14};
+}
+
+// A rounded square: rim, face and a soft gloss over the top.
+Icon Background(Color rim, Color face, Color gloss) {
+    return {{
+                {Box({0.5f, 0.5f}, {0.47f, 0.47f}, 0.14f), rim},
+                {Box({0.5f, 0.5f}, {0.4f, 0.4f}, 0.09f), face},
+                {Box({0.5f, 0.76f}, {0.33f, 0.07f}, 0.06f), gloss},
+            },
+            0,
+            0};
+}
+
+// Five columns by seven rows, top row first.
+using Glyph = std::array<const char*, 7>;
+
+const Glyph* FindGlyph(char c) {
+    static const std::pair<char, Glyph> kGlyphs[] = {
+        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+        {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+        {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+        {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+        {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+        {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+        {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+        {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+        {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+        {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+        {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+        {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+        {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+        {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+        {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+        {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+        {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+        {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+        {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+        {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+        {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+        {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+        {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+        {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+        {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+        {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+        {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+        {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
+        {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+        {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+        {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+        {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+        {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+        {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+        {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+        {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    };
+    for (const auto& [letter, glyph] : kGlyphs)
+        if (letter == c) return &glyph;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, Color fill,
+                                            Color outline, int pixel) {
+    pixel = std::max(pixel, 1);
+    const int border = std::max(1, pixel / 2);
+    const int margin = border + 1;
+    const int columns = std::max(1, static_cast<int>(text.size()) * 6 - 1);
+    const int width = columns * pixel + 2 * margin;
+    const int height = 7 * pixel + 2 * margin;
+    std::vector<bool> lit(static_cast<size_t>(width) * height, false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char upper = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        const Glyph* glyph = FindGlyph(upper);
+        if (!glyph) continue;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col) {
+                if ((*glyph)[row][col] != '#') continue;
+                const int x0 = margin + (static_cast<int>(i) * 6 + col) * pixel;
+                const int y0 = margin + (6 - row) * pixel;  // the texture's first row is its bottom
+                for (int y = y0; y < y0 + pixel; ++y)
+                    for (int x = x0; x < x0 + pixel; ++x) lit[static_cast<size_t>(y) * width + x] = true;
+            }
+    }
+    std::vector<Color> pixels(lit.size(), Color{outline.r, outline.g, outline.b, 0});
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Color& out = pixels[static_cast<size_t>(y) * width + x];
+            if (lit[static_cast<size_t>(y) * width + x]) {
+                out = fill;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -border; dy <= border && !near; ++dy)
+                for (int dx = -border; dx <= border && !near; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    near = dx * dx + dy * dy <= border * border && sx >= 0 && sy >= 0 && sx < width &&
+                           sy < height && lit[static_cast<size_t>(sy) * width + sx];
+                }
+            if (near) out = outline;
+        }
+    }
+    return MakeSprite(std::move(name), width, height, pixels);
+}
+
+void AddUiSprites(ContentCatalog& catalog) {
+    const std::pair<const char*, Icon> icons[] = {
+        {"groupBullet", Bullet()},
+        {"groupBrush", Brush()},
+        {"groupChair", Chair()},
+        {"groupClown", Clown()},
+        {"groupShuriken", Shuriken()},
+        {"weaponAk", Rifle()},
+        {"weaponFire", Flame()},
+        {"weaponPistol", Pistol()},
+        {"weaponRocket", Rocket()},
+        {"weaponBee", Bee()},
+        {"weaponElectric", Lightning()},
+        {"weaponVampireTeeth", Teeth()},
+        {"weaponWaterMelon", Melon()},
+        // Group buttons sit on the dark strip, weapon buttons above them on their own light tiles;
+        // the selected one of each lights up warm.
+        {"barNormal", Background({0.46f, 0.52f, 0.64f, 1}, {0.19f, 0.22f, 0.3f, 1}, {0.27f, 0.31f, 0.4f, 1})},
+        {"barClick", Background({1, 0.95f, 0.72f, 1}, {0.98f, 0.66f, 0.14f, 1}, {1, 0.8f, 0.42f, 1})},
+        {"gunNormal", Background({0.58f, 0.6f, 0.66f, 1}, {0.88f, 0.89f, 0.9f, 1}, {0.96f, 0.96f, 0.97f, 1})},
+        {"gunClick", Background({0.95f, 1, 0.82f, 1}, {0.5f, 0.82f, 0.3f, 1}, {0.7f, 0.92f, 0.52f, 1})},
+    };
+    for (const auto& [name, icon] : icons) catalog.Add(Draw(name, icon));
+}
+
+}  // namespace content
