@@ -132,22 +132,38 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
     // or lighten the rim.
     const Color base = icon.outline > 0 ? icon.outlineColor : icon.layers.front().color;
     std::vector<Color> pixels(static_cast<size_t>(n) * n, Color{base.r, base.g, base.b, 0});
-    std::vector<float> distance(icon.layers.size());
+    const size_t count = icon.layers.size();
+    std::vector<float> atCentre(count), distance(count);
     const float a = glm::radians(-icon.tilt), cs = std::cos(a), sn = std::sin(a);
+    auto at = [&](float x, float y) {  // pixel coordinates to the unturned drawing
+        const Vec d(x * pixel - 0.5f, y * pixel - 0.5f);
+        return Vec(0.5f + cs * d.x - sn * d.y, 0.5f + sn * d.x + cs * d.y);
+    };
     auto coverage = [pixel](float d) { return std::clamp(0.5f - d / pixel, 0.0f, 1.0f); };
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const Vec d((x + 0.5f) * pixel - 0.5f, (y + 0.5f) * pixel - 0.5f);
-            const Vec p(0.5f + cs * d.x - sn * d.y, 0.5f + sn * d.x + cs * d.y);
-            float nearest = 1e9f;
-            for (size_t i = 0; i < icon.layers.size(); ++i) {
-                distance[i] = icon.layers[i].shape(p);
-                nearest = std::min(nearest, distance[i]);
+    constexpr float kFar = 1e9f;
+    // The distances are never steeper than the true ones, so a shape whose distance at a block's
+    // centre exceeds the block's reach is wholly in or out of it: only blocks on an edge are
+    // worked out pixel by pixel.
+    constexpr int kBlock = 8;
+    const float reach = (kBlock * 0.7072f + 1) * pixel;
+    for (int by = 0; by < n; by += kBlock) {
+        for (int bx = 0; bx < n; bx += kBlock) {
+            const Vec centre = at(bx + kBlock * 0.5f, by + kBlock * 0.5f);
+            for (size_t i = 0; i < count; ++i) atCentre[i] = icon.layers[i].shape(centre);
+            for (int y = by; y < std::min(by + kBlock, n); ++y) {
+                for (int x = bx; x < std::min(bx + kBlock, n); ++x) {
+                    const Vec p = at(x + 0.5f, y + 0.5f);
+                    float nearest = kFar;
+                    for (size_t i = 0; i < count; ++i) {
+                        const float c = atCentre[i];
+                        distance[i] = c < -reach ? -kFar : c > reach + icon.outline ? kFar : icon.layers[i].shape(p);
+                        nearest = std::min(nearest, distance[i]);
+                    }
+                    Color& out = pixels[static_cast<size_t>(y) * n + x];
+                    if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
+                    for (size_t i = 0; i < count; ++i) Over(out, icon.layers[i].color, coverage(distance[i]));
+                }
             }
-            Color& out = pixels[static_cast<size_t>(y) * n + x];
-            if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
-            for (size_t i = 0; i < icon.layers.size(); ++i)
-                Over(out, icon.layers[i].color, coverage(distance[i]));
         }
     }
     return MakeSprite(std::move(name), n, n, pixels);
