@@ -479,6 +479,13 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
                     for (int x = x0; x < x0 + pixel; ++x) lit[static_cast<size_t>(y) * width + x] = true;
             }
     }
+    // Lit dots summed over every rectangle from the origin, so that the square round each pixel
+    // is asked for lit dots in four reads.
+    std::vector<int> sums(static_cast<size_t>(width + 1) * (height + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * (width + 1) + x]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            sum(x + 1, y + 1) = lit[static_cast<size_t>(y) * width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
     std::vector<Color> pixels(lit.size(), Color{outline.r, outline.g, outline.b, 0});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -487,14 +494,9 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
                 out = fill;
                 continue;
             }
-            bool near = false;
-            for (int dy = -border; dy <= border && !near; ++dy)
-                for (int dx = -border; dx <= border && !near; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    near = dx * dx + dy * dy <= border * border && sx >= 0 && sy >= 0 && sx < width &&
-                           sy < height && lit[static_cast<size_t>(sy) * width + sx];
-                }
-            if (near) out = outline;
+            const int x0 = std::max(x - border, 0), x1 = std::min(x + border + 1, width);
+            const int y0 = std::max(y - border, 0), y1 = std::min(y + border + 1, height);
+            if (sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0) out = outline;
         }
     }
     return MakeSprite(std::move(name), width, height, pixels);

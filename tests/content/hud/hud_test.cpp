@@ -41,7 +41,8 @@ fs::path MakeTempDir() {
 }
 
 // The interface on the game's default window, with the game's managers over a store in a
-// temporary folder and the trace kept.
+// temporary folder and the trace kept. No arena: a level load stops at its first step, and the
+// level number shows that the continue button started one.
 class HudTest : public testing_support::EngineFixture {
   protected:
     HudTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {
@@ -141,13 +142,13 @@ TEST_F(HudTest, TheBarGivesWayTowardsItsLeftEnd) {
 TEST_F(HudTest, TheBarsSizesAreTraced) {
     RunFrames(1);
     trace.clear();
-    hud.topPanel->SetInfo();
     hud.topPanel->SetHp(0.5f);
     hud.topPanel->SetHp(0);
+    hud.topPanel->SetInfo();
     std::vector<std::vector<float>> sizes;
     for (const auto& line : trace)
         if (line["event"] == "ui" && line["obj"] == "imgBossHp") sizes.push_back(line["size"].get<std::vector<float>>());
-    EXPECT_EQ(sizes, (std::vector<std::vector<float>>{{396, 52}, {198, 52}, {0, 52}}));
+    EXPECT_EQ(sizes, (std::vector<std::vector<float>>{{198, 52}, {0, 52}, {396, 52}}));
 }
 
 TEST_F(HudTest, TheGameOverPanelStartsOffScreenAndDoesNotTakeTouches) {

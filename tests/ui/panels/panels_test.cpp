@@ -234,6 +234,8 @@ fs::path MakeTempDir() {
 }
 
 // The level flow behind the continue button: the game's managers over a store in a temporary folder.
+// There is no boss here, so each level load stops at its first step; the level number and the
+// panel are what the button changes.
 class ContinueTest : public UIMainManagerTest {
   protected:
     ContinueTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {
