@@ -105,7 +105,8 @@ TEST_F(HudTest, NamesWhatTheGameAndScriptsReferTo) {
     EXPECT_EQ(hud.topPanel->imgBossHp, hud.imgBossHp);
     ASSERT_TRUE(hud.gameOverPanel->banner);
     for (BaseUI* panel : std::vector<BaseUI*>{&*hud.topPanel, &*hud.gameOverPanel, &*hud.bottomPanel})
-        EXPECT_EQ(panel->UiElement(), panel->Owner().GetComponent<engine::AnimatedElement>()) << panel->Owner().Name();
+        EXPECT_EQ(panel->UiElement(), panel->Owner().GetComponent<engine::AnimatedElement>())
+            << panel->Owner().Name();
 }
 
 TEST_F(HudTest, LaysOutAPortraitScreenInReferenceUnits) {
@@ -147,7 +148,8 @@ TEST_F(HudTest, TheBarsSizesAreTraced) {
     hud.topPanel->SetInfo();
     std::vector<std::vector<float>> sizes;
     for (const auto& line : trace)
-        if (line["event"] == "ui" && line["obj"] == "imgBossHp") sizes.push_back(line["size"].get<std::vector<float>>());
+        if (line["event"] == "ui" && line["obj"] == "imgBossHp")
+            sizes.push_back(line["size"].get<std::vector<float>>());
     EXPECT_EQ(sizes, (std::vector<std::vector<float>>{{198, 52}, {0, 52}, {396, 52}}));
 }
 
@@ -185,7 +187,8 @@ TEST_F(HudTest, TouchesOnTheBottomStripBelongToTheUi) {
     EXPECT_TRUE(events.IsPointerOverUi({20, 10})) << "the strip's corner, away from any button";
     EXPECT_TRUE(events.IsPointerOverUi({270, Hud::kBottomPanelHeight * 0.5f - 2}));
     EXPECT_FALSE(events.IsPointerOverUi({270, 480})) << "the arena";
-    EXPECT_FALSE(events.IsPointerOverUi(Centre(hud.imgBossHp->GetRectTransform()))) << "the health bar is a picture";
+    EXPECT_FALSE(events.IsPointerOverUi(Centre(hud.imgBossHp->GetRectTransform())))
+        << "the health bar is a picture";
     EXPECT_FALSE(events.IsPointerOverUi(Centre(engine::RectTransform::On(Named("ContinueButton")))))
         << "the hidden panel";
 }
