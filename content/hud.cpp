@@ -85,20 +85,23 @@ Panel& AddPanel(SceneObject& object) {
 }
 
 TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine::Ref<Image>& fill) {
-    RectTransform& panel = MakeRect(world, "TopPanel", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 150}});
+    RectTransform& panel =
+        MakeRect(world, "TopPanel", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 150}});
     TopPanel& top = AddPanel<TopPanel>(panel.Owner());
 
     constexpr float kRim = 10, kInset = 4;
     const Vector2 back(TopPanel::kFullWidth + 2 * kInset, TopPanel::kHeight + 2 * kInset);
-    RectTransform& frame = MakeRect(world, "HpFrame", panel.GetTransform(), Centred({40, 0}, back + 2 * kRim));
+    RectTransform& frame =
+        MakeRect(world, "HpFrame", panel.GetTransform(), Centred({40, 0}, back + 2 * kRim));
     Paint(frame, {0.96f, 0.9f, 0.78f, 1});
     DropShadow(frame, {6, -6});
     RectTransform& well = MakeRect(world, "HpBack", frame.GetTransform(), Centred({0, 0}, back));
     Paint(well, {0.13f, 0.1f, 0.12f, 1});
 
     // Pinned by its left end, so a narrower bar gives way on the right.
-    RectTransform& hp = MakeRect(world, "imgBossHp", well.GetTransform(),
-                                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {TopPanel::kFullWidth, TopPanel::kHeight}});
+    RectTransform& hp =
+        MakeRect(world, "imgBossHp", well.GetTransform(),
+                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {TopPanel::kFullWidth, TopPanel::kHeight}});
     fill = engine::Ref<Image>(&Paint(hp, {0.88f, 0.16f, 0.14f, 1}));
     RectTransform& gloss = MakeRect(world, "imgBossHpGloss", hp.GetTransform(),
                                     {{0, 0.6f}, {1, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -116,13 +119,14 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas) {
     // The strip catches touches itself, so a finger put down between the buttons does not fire.
     Paint(strip, {0.08f, 0.1f, 0.14f, 0.9f}, true);
     DropShadow(strip, {0, 10}, 0.3f);
-    RectTransform& edge = MakeRect(world, "BottomPanelEdge", strip.GetTransform(),
-                                   {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 6}});
+    RectTransform& edge =
+        MakeRect(world, "BottomPanelEdge", strip.GetTransform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 6}});
     Paint(edge, {0.46f, 0.52f, 0.64f, 1});
     return AddPanel<BottomPanel>(strip.Owner());
 }
 
-GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canvas, engine::Ref<engine::Button>& button) {
+GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canvas,
+                                  engine::Ref<engine::Button>& button) {
     RectTransform& cover = MakeRect(world, "GameOverPanel", canvas, Stretched());
     // Dims the arena and keeps touches off it while the panel is up.
     Paint(cover, {0.02f, 0.02f, 0.06f, 0.6f}, true);
@@ -136,16 +140,18 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
     RectTransform& stripe = MakeRect(world, "BannerStripe", banner.GetTransform(),
                                      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {-40, 10}});
     Paint(stripe, {1, 0.85f, 0.35f, 1});
-    Label(world, "BannerText", banner.GetTransform(), "BOSS DOWN!", {1, 0.93f, 0.5f, 1}, {0.3f, 0.04f, 0.05f, 1},
-          12, {0, 8});
+    Label(world, "BannerText", banner.GetTransform(), "BOSS DOWN!", {1, 0.93f, 0.5f, 1},
+          {0.3f, 0.04f, 0.05f, 1}, 12, {0, 8});
     panel.banner = banner;
 
-    RectTransform& press = MakeRect(world, "ContinueButton", cover.GetTransform(), Centred({0, -200}, {620, 200}));
+    RectTransform& press =
+        MakeRect(world, "ContinueButton", cover.GetTransform(), Centred({0, -200}, {620, 200}));
     Paint(press, {0.22f, 0.72f, 0.3f, 1}, true);
     DropShadow(press, {8, -8});
     engine::Button& continueButton = press.Owner().AddComponent<engine::Button>();
     continueButton.onClick.AddListener(engine::BindMethod<&GameOverPanel::OnContinue>(panel));
-    Label(world, "ContinueLabel", press.GetTransform(), "CONTINUE", {1, 1, 0.94f, 1}, {0.06f, 0.28f, 0.1f, 1}, 9);
+    Label(world, "ContinueLabel", press.GetTransform(), "CONTINUE", {1, 1, 0.94f, 1}, {0.06f, 0.28f, 0.1f, 1},
+          9);
     button = engine::Ref<engine::Button>(&continueButton);
 
     // Off screen until the boss is beaten.

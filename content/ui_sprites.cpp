@@ -58,7 +58,9 @@ Sdf Polygon(std::vector<Vec> v, float round = 0) {
             const Vec e = v[j] - v[i], w = p - v[i];
             const Vec b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y;
+            const bool c2 = p.y < v[j].y;
+            const bool c3 = (e.x * w.y) > (e.y * w.x);
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d) - round;
@@ -116,7 +118,8 @@ std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int heig
         const Color c = pixels[i];
         const float channels[] = {c.r, c.g, c.b, c.a};
         for (int k = 0; k < 4; ++k)
-            texture->rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255));
+            texture->rgba[i * 4 + k] =
+                static_cast<uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255));
     }
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = std::move(name);
@@ -156,7 +159,9 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
                     float nearest = kFar;
                     for (size_t i = 0; i < count; ++i) {
                         const float c = atCentre[i];
-                        distance[i] = c < -reach ? -kFar : c > reach + icon.outline ? kFar : icon.layers[i].shape(p);
+                        distance[i] = c < -reach                 ? -kFar
+                                      : c > reach + icon.outline ? kFar
+                                                                 : icon.layers[i].shape(p);
                         nearest = std::min(nearest, distance[i]);
                     }
                     Color& out = pixels[static_cast<size_t>(y) * n + x];
@@ -174,21 +179,22 @@ constexpr Color kBrass{0.88f, 0.66f, 0.2f, 1}, kBrassDark{0.68f, 0.47f, 0.14f, 1
 constexpr Color kCopper{0.82f, 0.42f, 0.2f, 1};
 constexpr Color kGunmetal{0.24f, 0.26f, 0.3f, 1}, kGunmetalDark{0.14f, 0.15f, 0.18f, 1};
 constexpr Color kSteel{0.62f, 0.66f, 0.72f, 1}, kSteelLight{0.86f, 0.89f, 0.93f, 1};
-constexpr Color kWood{0.62f, 0.36f, 0.17f, 1}, kWoodLight{0.78f, 0.52f, 0.28f, 1},
-                kWoodDark{0.46f, 0.27f, 0.13f, 1};
+constexpr Color kWood{0.62f, 0.36f, 0.17f, 1}, kWoodLight{0.78f, 0.52f, 0.28f, 1};
+constexpr Color kWoodDark{0.46f, 0.27f, 0.13f, 1};
 constexpr Color kWhite{0.97f, 0.96f, 0.92f, 1}, kInk{0.1f, 0.08f, 0.08f, 1};
 constexpr Color kRed{0.92f, 0.14f, 0.12f, 1}, kOrange{0.98f, 0.48f, 0.1f, 1}, kYellow{1, 0.84f, 0.16f, 1};
 constexpr Color kBlue{0.25f, 0.52f, 0.95f, 1}, kPurple{0.58f, 0.26f, 0.84f, 1};
 
 Icon Bullet() {
-    return {{
-                {Box({0.5f, 0.37f}, {0.13f, 0.19f}, 0.02f), kBrass},
-                {Box({0.5f, 0.19f}, {0.145f, 0.03f}, 0.01f), kBrassDark},
-                {Polygon({{0.38f, 0.56f}, {0.62f, 0.56f}, {0.61f, 0.66f}, {0.5f, 0.86f}, {0.39f, 0.66f}}, 0.02f),
-                 kCopper},
-                {Box({0.44f, 0.38f}, {0.022f, 0.14f}, 0.02f), {1, 0.9f, 0.62f, 1}},
-            },
-            -28};
+    return {
+        {
+            {Box({0.5f, 0.37f}, {0.13f, 0.19f}, 0.02f), kBrass},
+            {Box({0.5f, 0.19f}, {0.145f, 0.03f}, 0.01f), kBrassDark},
+            {Polygon({{0.38f, 0.56f}, {0.62f, 0.56f}, {0.61f, 0.66f}, {0.5f, 0.86f}, {0.39f, 0.66f}}, 0.02f),
+             kCopper},
+            {Box({0.44f, 0.38f}, {0.022f, 0.14f}, 0.02f), {1, 0.9f, 0.62f, 1}},
+        },
+        -28};
 }
 
 Icon Brush() {
@@ -205,17 +211,17 @@ Icon Brush() {
 }
 
 Icon Chair() {
-    const Sdf back = Subtract(Box({0.5f, 0.72f}, {0.2f, 0.15f}, 0.04f),
-                              Union(Box({0.42f, 0.7f}, {0.045f, 0.09f}, 0.01f),
-                                    Box({0.58f, 0.7f}, {0.045f, 0.09f}, 0.01f)));
+    const Sdf back = Subtract(
+        Box({0.5f, 0.72f}, {0.2f, 0.15f}, 0.04f),
+        Union(Box({0.42f, 0.7f}, {0.045f, 0.09f}, 0.01f), Box({0.58f, 0.7f}, {0.045f, 0.09f}, 0.01f)));
     return {{
-                {Box({0.29f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
-                {Box({0.71f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
-                {Box({0.36f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
-                {Box({0.64f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
-                {back, kWood},
-                {Box({0.5f, 0.47f}, {0.27f, 0.06f}, 0.02f), kWoodLight},
-            }};
+        {Box({0.29f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
+        {Box({0.71f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
+        {Box({0.36f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
+        {Box({0.64f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
+        {back, kWood},
+        {Box({0.5f, 0.47f}, {0.27f, 0.06f}, 0.02f), kWoodLight},
+    }};
 }
 
 Icon Clown() {
@@ -255,46 +261,51 @@ Icon Shuriken() {
 }
 
 Icon Rifle() {
-    return {{
-                {Polygon({{0.05f, 0.44f},
-                          {0.05f, 0.61f},
-                          {0.11f, 0.63f},
-                          {0.31f, 0.59f},
-                          {0.31f, 0.5f},
-                          {0.12f, 0.42f}},
-                         0.01f),
-                 kWood},
-                {Polygon({{0.34f, 0.53f}, {0.42f, 0.53f}, {0.39f, 0.38f}, {0.31f, 0.39f}}, 0.01f), kWood},
-                {Polygon({{0.48f, 0.53f}, {0.57f, 0.53f}, {0.61f, 0.41f}, {0.59f, 0.27f}, {0.5f, 0.3f}, {0.52f, 0.41f}},
-                         0.01f),
-                 kGunmetalDark},
-                {Box({0.72f, 0.615f}, {0.11f, 0.014f}, 0.005f), kGunmetal},
-                {Box({0.87f, 0.565f}, {0.1f, 0.016f}), kGunmetal},
-                {Box({0.91f, 0.605f}, {0.011f, 0.03f}), kGunmetal},
-                {Box({0.45f, 0.565f}, {0.16f, 0.05f}, 0.012f), kGunmetal},
-                {Box({0.55f, 0.625f}, {0.022f, 0.014f}), kGunmetal},
-                {Box({0.7f, 0.56f}, {0.09f, 0.035f}, 0.01f), kWood},
-                {Intersect(Ring({0.44f, 0.5f}, 0.048f, 0.028f), Box({0.44f, 0.47f}, {0.06f, 0.03f})), kGunmetal},
-                {Box({0.45f, 0.595f}, {0.14f, 0.008f}), {0.42f, 0.45f, 0.5f, 1}},
-            },
-            12};
+    return {
+        {
+            {Polygon({{0.05f, 0.44f},
+                      {0.05f, 0.61f},
+                      {0.11f, 0.63f},
+                      {0.31f, 0.59f},
+                      {0.31f, 0.5f},
+                      {0.12f, 0.42f}},
+                     0.01f),
+             kWood},
+            {Polygon({{0.34f, 0.53f}, {0.42f, 0.53f}, {0.39f, 0.38f}, {0.31f, 0.39f}}, 0.01f), kWood},
+            {Polygon({{0.48f, 0.53f},
+                      {0.57f, 0.53f},
+                      {0.61f, 0.41f},
+                      {0.59f, 0.27f},
+                      {0.5f, 0.3f},
+                      {0.52f, 0.41f}},
+                     0.01f),
+             kGunmetalDark},
+            {Box({0.72f, 0.615f}, {0.11f, 0.014f}, 0.005f), kGunmetal},
+            {Box({0.87f, 0.565f}, {0.1f, 0.016f}), kGunmetal},
+            {Box({0.91f, 0.605f}, {0.011f, 0.03f}), kGunmetal},
+            {Box({0.45f, 0.565f}, {0.16f, 0.05f}, 0.012f), kGunmetal},
+            {Box({0.55f, 0.625f}, {0.022f, 0.014f}), kGunmetal},
+            {Box({0.7f, 0.56f}, {0.09f, 0.035f}, 0.01f), kWood},
+            {Intersect(Ring({0.44f, 0.5f}, 0.048f, 0.028f), Box({0.44f, 0.47f}, {0.06f, 0.03f})), kGunmetal},
+            {Box({0.45f, 0.595f}, {0.14f, 0.008f}), {0.42f, 0.45f, 0.5f, 1}},
+        },
+        12};
 }
 
 Icon Flame() {
-    const Sdf outer = Union(Circle({0.5f, 0.33f}, 0.23f),
-                            Polygon({{0.28f, 0.4f},
-                                     {0.72f, 0.4f},
-                                     {0.63f, 0.6f},
-                                     {0.7f, 0.8f},
-                                     {0.56f, 0.7f},
-                                     {0.5f, 0.94f},
-                                     {0.42f, 0.69f},
-                                     {0.31f, 0.77f},
-                                     {0.35f, 0.57f}},
-                                    0.015f));
-    const Sdf inner = Union(Circle({0.5f, 0.29f}, 0.14f),
-                            Polygon({{0.37f, 0.32f}, {0.63f, 0.32f}, {0.56f, 0.53f}, {0.5f, 0.72f}, {0.44f, 0.53f}},
-                                    0.01f));
+    const Sdf outer = Union(Circle({0.5f, 0.33f}, 0.23f), Polygon({{0.28f, 0.4f},
+                                                                   {0.72f, 0.4f},
+                                                                   {0.63f, 0.6f},
+                                                                   {0.7f, 0.8f},
+                                                                   {0.56f, 0.7f},
+                                                                   {0.5f, 0.94f},
+                                                                   {0.42f, 0.69f},
+                                                                   {0.31f, 0.77f},
+                                                                   {0.35f, 0.57f}},
+                                                                  0.015f));
+    const Sdf inner = Union(
+        Circle({0.5f, 0.29f}, 0.14f),
+        Polygon({{0.37f, 0.32f}, {0.63f, 0.32f}, {0.56f, 0.53f}, {0.5f, 0.72f}, {0.44f, 0.53f}}, 0.01f));
     return {{
         {outer, {0.95f, 0.33f, 0.08f, 1}},
         {inner, kYellow},
@@ -303,19 +314,21 @@ Icon Flame() {
 }
 
 Icon Pistol() {
-    return {{
-                {Polygon({{0.25f, 0.56f}, {0.42f, 0.56f}, {0.38f, 0.22f}, {0.19f, 0.24f}}, 0.02f), {0.22f, 0.17f, 0.14f, 1}},
-                {Intersect(Ring({0.49f, 0.48f}, 0.07f, 0.045f), Box({0.49f, 0.42f}, {0.09f, 0.06f})), kGunmetal},
-                {Box({0.48f, 0.47f}, {0.012f, 0.035f}), kGunmetalDark},
-                {Box({0.5f, 0.535f}, {0.25f, 0.03f}, 0.01f), kGunmetalDark},
-                {Box({0.52f, 0.62f}, {0.31f, 0.07f}, 0.02f), kGunmetal},
-                {Box({0.8f, 0.7f}, {0.014f, 0.02f}), kGunmetal},
-                {Box({0.55f, 0.665f}, {0.22f, 0.008f}), {0.45f, 0.48f, 0.54f, 1}},
-                {Box({0.28f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
-                {Box({0.31f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
-                {Box({0.34f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
-            },
-            8};
+    return {
+        {
+            {Polygon({{0.25f, 0.56f}, {0.42f, 0.56f}, {0.38f, 0.22f}, {0.19f, 0.24f}}, 0.02f),
+             {0.22f, 0.17f, 0.14f, 1}},
+            {Intersect(Ring({0.49f, 0.48f}, 0.07f, 0.045f), Box({0.49f, 0.42f}, {0.09f, 0.06f})), kGunmetal},
+            {Box({0.48f, 0.47f}, {0.012f, 0.035f}), kGunmetalDark},
+            {Box({0.5f, 0.535f}, {0.25f, 0.03f}, 0.01f), kGunmetalDark},
+            {Box({0.52f, 0.62f}, {0.31f, 0.07f}, 0.02f), kGunmetal},
+            {Box({0.8f, 0.7f}, {0.014f, 0.02f}), kGunmetal},
+            {Box({0.55f, 0.665f}, {0.22f, 0.008f}), {0.45f, 0.48f, 0.54f, 1}},
+            {Box({0.28f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+            {Box({0.31f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+            {Box({0.34f, 0.62f}, {0.008f, 0.05f}), kGunmetalDark},
+        },
+        8};
 }
 
 Icon Rocket() {
@@ -390,8 +403,7 @@ Icon Melon() {
         {Intersect(Circle(c, 0.335f), lower), {0.95f, 0.26f, 0.3f, 1}},
     };
     const Vec seeds[] = {{0.37f, 0.54f}, {0.5f, 0.49f}, {0.63f, 0.54f}, {0.43f, 0.4f}, {0.57f, 0.4f}};
-    for (Vec s : seeds)
-        layers.push_back({Ellipse(s, {0.017f, 0.03f}, (s.x - 0.5f) * -120), kInk});
+    for (Vec s : seeds) layers.push_back({Ellipse(s, {0.017f, 0.03f}, (s.x - 0.5f) * -120), kInk});
     return {std::move(layers), 14};
 }
 
@@ -467,7 +479,8 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
     const int height = 7 * pixel + 2 * margin;
     std::vector<bool> lit(static_cast<size_t>(width) * height, false);
     for (size_t i = 0; i < text.size(); ++i) {
-        const char upper = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        const char upper =
+            (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
         const Glyph* glyph = FindGlyph(upper);
         if (!glyph) continue;
         for (int row = 0; row < 7; ++row)
@@ -479,6 +492,14 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
                     for (int x = x0; x < x0 + pixel; ++x) lit[static_cast<size_t>(y) * width + x] = true;
             }
     }
+    // Lit dots summed over every rectangle from the origin, so that the square round each pixel
+    // is asked for lit dots in four reads.
+    std::vector<int> sums(static_cast<size_t>(width + 1) * (height + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * (width + 1) + x]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            sum(x + 1, y + 1) =
+                lit[static_cast<size_t>(y) * width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
     std::vector<Color> pixels(lit.size(), Color{outline.r, outline.g, outline.b, 0});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -487,14 +508,9 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
                 out = fill;
                 continue;
             }
-            bool near = false;
-            for (int dy = -border; dy <= border && !near; ++dy)
-                for (int dx = -border; dx <= border && !near; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    near = dx * dx + dy * dy <= border * border && sx >= 0 && sy >= 0 && sx < width &&
-                           sy < height && lit[static_cast<size_t>(sy) * width + sx];
-                }
-            if (near) out = outline;
+            const int x0 = std::max(x - border, 0), x1 = std::min(x + border + 1, width);
+            const int y0 = std::max(y - border, 0), y1 = std::min(y + border + 1, height);
+            if (sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0) out = outline;
         }
     }
     return MakeSprite(std::move(name), width, height, pixels);

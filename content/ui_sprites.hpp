@@ -18,8 +18,9 @@ namespace content {
 // buttons) and `gunNormal`/`gunClick` (weapon buttons).
 void AddUiSprites(ContentCatalog& catalog);
 
-// A line of blocky capitals, digits and "!" ... (other letters are left blank), `pixel` texture
-// pixels to a font dot, outlined; the sprite covers the whole texture.
+// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!" and "-"; anything else
+// is a blank. Each font dot is `pixel` texture pixels, with a square outline half a dot wide; the
+// sprite covers the whole texture.
 std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, engine::Color fill,
                                             engine::Color outline, int pixel = 8);
 

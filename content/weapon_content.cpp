@@ -39,6 +39,8 @@ using engine::SceneObject;
 using engine::Vector3;
 using Axis = engine::CapsuleCollider::Axis;
 
+constexpr float kAkModelScale = 1.6f;
+
 // Round meshes stand along +y: this lays them along +z, the way everything here points.
 constexpr Vector3 kAlongZ{90, 0, 0};
 
@@ -122,19 +124,22 @@ SceneObject& LightingBoss(engine::World& world) {
 
 SceneObject& RocketExplosion(engine::World& world) {
     SceneObject& o = EffectObject(world, "RocketExplosion", kTowardsViewer, 1.1f);
-    AddBurst(o, {36, 0.45f, 3.5f, 180, 0.6f, 0.15f, {1, 0.85f, 0.35f, 1}, {0.9f, 0.25f, 0.05f, 0}});
+    AddBurst(o, {28, 0.45f, 3.5f, 180, 0.5f, 0.15f, {1, 0.7f, 0.25f, 0.9f}, {0.8f, 0.2f, 0.05f, 0}});
+    // Smoke rising from just behind the fireball.
     SceneObject& smoke = world.CreateObject("RocketSmoke", &o.GetTransform());
+    smoke.GetTransform().SetLocalPosition({0, 0.1f, -0.3f});
     smoke.GetTransform().SetLocalEulerAngles(kUpwards);
-    AddBurst(smoke, {14,
-                     1.0f,
-                     1.2f,
-                     60,
-                     0.5f,
-                     1.4f,
-                     {0.3f, 0.28f, 0.26f, 0.8f},
-                     {0.5f, 0.5f, 0.5f, 0},
-                     -0.05f,
-                     BlendMode::Transparent});
+    const Burst puffs{14,
+                      1.0f,
+                      1.2f,
+                      60,
+                      0.25f,
+                      1.4f,
+                      {0.3f, 0.28f, 0.26f, 0.55f},
+                      {0.5f, 0.5f, 0.5f, 0},
+                      -0.05f,
+                      BlendMode::Transparent};
+    AddBurst(smoke, puffs);
     return o;
 }
 
@@ -235,14 +240,14 @@ SceneObject& WaterMelon(engine::World& world) {
         [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.32f); },
         model);
     engine::Transform& m = model->GetTransform();
-    const Vector3 oblong{1, 0.88f, 1.18f};
+    const Vector3 oblong{1, 1, 1.25f};  // round across, long along its flight
     Part(world, "rind", m, PrimitiveMesh::Sphere(0.3f, 20, 14),
          Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), oblong);
     // Dark stripes from end to end, a little proud of the rind.
     auto stripe = Material::Lit("melonStripe", {0.1f, 0.3f, 0.08f, 1});
     for (int i = 0; i < 6; ++i)
-        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(0.305f, 20, 14), stripe,
-             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.18f, 1.0f, 1.0f));
+        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(0.318f, 20, 14), stripe,
+             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.3f, 1.0f, 1.0f));
     return o;
 }
 
@@ -380,12 +385,15 @@ engine::SceneObject& BuildAk(engine::World& world, engine::Transform* parent) {
     SceneObject& root = world.CreateObject("Ak", parent);
     SceneObject& mesh = world.CreateObject("mesh", &root.GetTransform());
     engine::Transform& m = mesh.GetTransform();
+    // Seen from behind the player's view, a rifle of true proportions is a thin stick.
+    m.SetLocalScale(Vector3(kAkModelScale));
     auto wood = Material::Lit("akWood", {0.5f, 0.28f, 0.13f, 1});
     auto metal = Material::Lit("akMetal", {0.22f, 0.23f, 0.26f, 1});
     auto dark = Material::Lit("akDark", {0.12f, 0.12f, 0.13f, 1});
-    // About 1.45 units from the stock's butt to the muzzle, the grip near the middle.
+    // About 1.45 model units (2.3 in the scene) from the stock's butt to the muzzle, the grip near the
+    // middle.
     Part(world, "stock", m, PrimitiveMesh::Box({0.13f, 0.2f, 0.44f}), wood, {0, -0.04f, -0.53f}, {-6, 0, 0});
-    Part(world, "body", m, PrimitiveMesh::Box({0.16f, 0.19f, 0.52f}), metal, {0, 0.02f, -0.07f});
+    Part(world, "body", m, PrimitiveMesh::Box({0.16f, 0.16f, 0.52f}), metal, {0, 0.01f, -0.07f});
     Part(world, "cover", m, PrimitiveMesh::Cylinder(0.075f, 0.46f, 14), metal, {0, 0.1f, -0.08f}, kAlongZ,
          {1, 1, 0.9f});
     Part(world, "grip", m, PrimitiveMesh::Box({0.09f, 0.22f, 0.1f}), wood, {0, -0.16f, -0.22f}, {-18, 0, 0});
@@ -395,7 +403,7 @@ engine::SceneObject& BuildAk(engine::World& world, engine::Transform* parent) {
          {32, 0, 0});
     Part(world, "handguard", m, PrimitiveMesh::Box({0.14f, 0.14f, 0.32f}), wood, {0, 0.01f, 0.34f});
     Part(world, "gasTube", m, PrimitiveMesh::Cylinder(0.03f, 0.36f, 10), metal, {0, 0.1f, 0.36f}, kAlongZ);
-    Part(world, "frontSight", m, PrimitiveMesh::Box({0.03f, 0.09f, 0.03f}), dark, {0, 0.08f, 0.8f});
+    Part(world, "frontSight", m, PrimitiveMesh::Box({0.03f, 0.09f, 0.03f}), dark, {0, 0.08f, 0.62f});
 
     // The barrel looks along the rifle; its tube is a child so that the sensor's axes stay the rifle's.
     SceneObject& barrel = world.CreateObject("barrel", &m);

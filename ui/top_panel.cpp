@@ -1,6 +1,8 @@
 #include "ui/top_panel.hpp"
 
-void TopPanel::OnFirstFrame() { sizeProgress = {width, kHeight, 0}; }
+void TopPanel::OnFirstFrame() {
+    sizeProgress = {width, kHeight, 0};
+}
 
 void TopPanel::SetInfo() {
     sizeProgress = {kFullWidth, kHeight, 0};

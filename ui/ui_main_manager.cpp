@@ -8,6 +8,7 @@
 void UIMainManager::OnFirstFrame() {
     // std::queue keeps no capacity of its own: a fresh empty one is the start.
     QueuePopup = {};
-    engine::UiElementRegistry::Of(engine::World::Current()).SetupBackgroundQueue(background.Get(), GetTransform());
+    engine::UiElementRegistry::Of(engine::World::Current())
+        .SetupBackgroundQueue(background.Get(), GetTransform());
     bottomPanel->SetInfo();
 }

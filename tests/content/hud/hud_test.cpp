@@ -41,7 +41,8 @@ fs::path MakeTempDir() {
 }
 
 // The interface on the game's default window, with the game's managers over a store in a
-// temporary folder and the trace kept.
+// temporary folder and the trace kept. No arena: a level load stops at its first step, and the
+// level number shows that the continue button started one.
 class HudTest : public testing_support::EngineFixture {
   protected:
     HudTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {
@@ -104,7 +105,8 @@ TEST_F(HudTest, NamesWhatTheGameAndScriptsReferTo) {
     EXPECT_EQ(hud.topPanel->imgBossHp, hud.imgBossHp);
     ASSERT_TRUE(hud.gameOverPanel->banner);
     for (BaseUI* panel : std::vector<BaseUI*>{&*hud.topPanel, &*hud.gameOverPanel, &*hud.bottomPanel})
-        EXPECT_EQ(panel->UiElement(), panel->Owner().GetComponent<engine::AnimatedElement>()) << panel->Owner().Name();
+        EXPECT_EQ(panel->UiElement(), panel->Owner().GetComponent<engine::AnimatedElement>())
+            << panel->Owner().Name();
 }
 
 TEST_F(HudTest, LaysOutAPortraitScreenInReferenceUnits) {
@@ -141,13 +143,14 @@ TEST_F(HudTest, TheBarGivesWayTowardsItsLeftEnd) {
 TEST_F(HudTest, TheBarsSizesAreTraced) {
     RunFrames(1);
     trace.clear();
-    hud.topPanel->SetInfo();
     hud.topPanel->SetHp(0.5f);
     hud.topPanel->SetHp(0);
+    hud.topPanel->SetInfo();
     std::vector<std::vector<float>> sizes;
     for (const auto& line : trace)
-        if (line["event"] == "ui" && line["obj"] == "imgBossHp") sizes.push_back(line["size"].get<std::vector<float>>());
-    EXPECT_EQ(sizes, (std::vector<std::vector<float>>{{396, 52}, {198, 52}, {0, 52}}));
+        if (line["event"] == "ui" && line["obj"] == "imgBossHp")
+            sizes.push_back(line["size"].get<std::vector<float>>());
+    EXPECT_EQ(sizes, (std::vector<std::vector<float>>{{198, 52}, {0, 52}, {396, 52}}));
 }
 
 TEST_F(HudTest, TheGameOverPanelStartsOffScreenAndDoesNotTakeTouches) {
@@ -184,7 +187,8 @@ TEST_F(HudTest, TouchesOnTheBottomStripBelongToTheUi) {
     EXPECT_TRUE(events.IsPointerOverUi({20, 10})) << "the strip's corner, away from any button";
     EXPECT_TRUE(events.IsPointerOverUi({270, Hud::kBottomPanelHeight * 0.5f - 2}));
     EXPECT_FALSE(events.IsPointerOverUi({270, 480})) << "the arena";
-    EXPECT_FALSE(events.IsPointerOverUi(Centre(hud.imgBossHp->GetRectTransform()))) << "the health bar is a picture";
+    EXPECT_FALSE(events.IsPointerOverUi(Centre(hud.imgBossHp->GetRectTransform())))
+        << "the health bar is a picture";
     EXPECT_FALSE(events.IsPointerOverUi(Centre(engine::RectTransform::On(Named("ContinueButton")))))
         << "the hidden panel";
 }

@@ -51,7 +51,8 @@ TEST(UiSprites, EverySpriteTheShippedConfigNamesIsThere) {
         const engine::Texture& t = *sprite->texture;
         ASSERT_GT(t.width, 0) << name;
         ASSERT_EQ(t.rgba.size(), static_cast<size_t>(t.width) * t.height * 4) << name;
-        EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}))
+        EXPECT_EQ(sprite->rect,
+                  (engine::Rect{0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}))
             << name;
     }
 }
@@ -74,7 +75,8 @@ TEST(UiSprites, EachIsItsOwnShapeOnATransparentGround) {
     }
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
-            EXPECT_NE(catalog.FindSprite(names[i])->texture->rgba, catalog.FindSprite(names[j])->texture->rgba)
+            EXPECT_NE(catalog.FindSprite(names[i])->texture->rgba,
+                      catalog.FindSprite(names[j])->texture->rgba)
                 << names[i] << " and " << names[j];
 }
 
@@ -97,7 +99,8 @@ TEST(UiSprites, LabelsSpellTheirTextInBlocks) {
     const int column = 3 + (9 * 6 + 2) * 4 + 1;
     const auto fillAt = [&](int row) {  // font rows from the top
         const int y = 3 + (6 - row) * 4 + 1;
-        return t.rgba.at((static_cast<size_t>(y) * t.width + column) * 4 + 0) == 255 && Alpha(t, column, y) == 255;
+        return t.rgba.at((static_cast<size_t>(y) * t.width + column) * 4 + 0) == 255 &&
+               Alpha(t, column, y) == 255;
     };
     EXPECT_TRUE(fillAt(0));
     EXPECT_TRUE(fillAt(4));

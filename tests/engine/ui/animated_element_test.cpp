@@ -163,6 +163,28 @@ TEST_F(AnimatedElementTest, ShowAndHideAreTraced) {
     EXPECT_EQ(events, (std::vector<std::string>{"hide GameOverPanel", "show GameOverPanel"}));
 }
 
+// A scene built in code hides its pop-ups at once; a replay must still see them go, and a
+// template's element, which is never on screen, must not show up in the trace.
+TEST_F(AnimatedElementTest, InstantShowAndHideAreTracedAndTemplatesAreNot) {
+    std::vector<std::string> events;
+    engine::Trace::SetSink([&](const nlohmann::json& line) {
+        if (line["event"] == "show" || line["event"] == "hide")
+            events.push_back(line["event"].get<std::string>() + " " + line["obj"].get<std::string>());
+    });
+    AnimatedElement& panel = MakeElement("GameOverPanel");
+    panel.Hide(true);
+    panel.Show(true);
+    World().RegisterTemplate("Popup", [](engine::World& w) -> engine::SceneObject& {
+        engine::SceneObject& popup = w.CreateObject("Popup");
+        popup.AddComponent<AnimatedElement>();
+        return popup;
+    });
+    AnimatedElement& popupTemplate = *World().LoadTemplate("Popup")->GetComponent<AnimatedElement>();
+    popupTemplate.Hide(true);
+    popupTemplate.Show(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"hide GameOverPanel", "show GameOverPanel"}));
+}
+
 TEST_F(AnimatedElementTest, TheRegistryFindsElementsAndQueuesPopupsOverTheBackdrop) {
     AnimatedElement& background = MakeElement("background");
     AnimatedElement& first = MakeElement("first");

@@ -37,18 +37,25 @@ class SelectionListener : public engine::Component {
     std::vector<std::string> heard;
 
     void OnEnabled() override {
-        EventManager::Instance().AddListener(EventDelegate<GroupItemClickEvent>::Bind<&SelectionListener::OnGroup>(this));
-        EventManager::Instance().AddListener(EventDelegate<WeaponItemClickEvent>::Bind<&SelectionListener::OnWeapon>(this));
+        EventManager::Instance().AddListener(
+            EventDelegate<GroupItemClickEvent>::Bind<&SelectionListener::OnGroup>(this));
+        EventManager::Instance().AddListener(
+            EventDelegate<WeaponItemClickEvent>::Bind<&SelectionListener::OnWeapon>(this));
     }
     void OnDisabled() override {
-        EventManager::Instance().RemoveListener(EventDelegate<GroupItemClickEvent>::Bind<&SelectionListener::OnGroup>(this));
+        EventManager::Instance().RemoveListener(
+            EventDelegate<GroupItemClickEvent>::Bind<&SelectionListener::OnGroup>(this));
         EventManager::Instance().RemoveListener(
             EventDelegate<WeaponItemClickEvent>::Bind<&SelectionListener::OnWeapon>(this));
     }
 
   private:
-    void OnGroup(const GroupItemClickEvent& e) { heard.push_back("group " + std::string(EnumName(e.GroupType))); }
-    void OnWeapon(const WeaponItemClickEvent& e) { heard.push_back("weapon " + std::string(EnumName(e.WeaponType))); }
+    void OnGroup(const GroupItemClickEvent& e) {
+        heard.push_back("group " + std::string(EnumName(e.GroupType)));
+    }
+    void OnWeapon(const WeaponItemClickEvent& e) {
+        heard.push_back("weapon " + std::string(EnumName(e.WeaponType)));
+    }
 };
 
 // A portrait screen at the canvas's reference size, and one canvas to hang panels on.
@@ -64,7 +71,8 @@ class PanelTest : public testing_support::EngineFixture {
         engine::Screen::height = savedHeight;
     }
 
-    engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent, engine::Vector2 size) {
+    engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent,
+                                    engine::Vector2 size) {
         engine::RectTransform& rect = engine::RectTransform::On(World().CreateObject(name, &parent));
         rect.SetSizeDelta(size);
         return rect;
@@ -185,8 +193,8 @@ TEST_F(PanelTest, WaitToShowWaitsEvenForNoTime) {
 class UIMainManagerTest : public PanelTest {
   protected:
     UIMainManagerTest() {
-        engine::RectTransform& backdrop = MakeRect("Background", World().CreateObject("Elsewhere").GetTransform(),
-                                                   {50, 50});
+        engine::RectTransform& backdrop =
+            MakeRect("Background", World().CreateObject("Elsewhere").GetTransform(), {50, 50});
         background = &backdrop.Owner().AddComponent<engine::AnimatedElement>();
         top = &MakeTopPanel();
         bottom = &MakePanel<BottomPanel>("BottomPanel");
@@ -234,6 +242,8 @@ fs::path MakeTempDir() {
 }
 
 // The level flow behind the continue button: the game's managers over a store in a temporary folder.
+// There is no boss here, so each level load stops at its first step; the level number and the
+// panel are what the button changes.
 class ContinueTest : public UIMainManagerTest {
   protected:
     ContinueTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {

@@ -1,0 +1,212 @@
+#include "content/weapon_content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/scene/world.hpp"
+#include "game/animator_paramater.hpp"
+#include "game/content_catalog.hpp"
+#include "game/game_constants.hpp"
+#include "support/engine_fixture.hpp"
+#include "weapons/ak.hpp"
+#include "weapons/bullet.hpp"
+#include "weapons/effect.hpp"
+#include "weapons/rotate_target.hpp"
+#include "weapons/sensor.hpp"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector3;
+
+nlohmann::json ShippedPooler() {
+    const char* source = std::getenv("BOSS_ARENA_SOURCE");
+    if (!source) throw std::runtime_error("BOSS_ARENA_SOURCE is not set");
+    std::ifstream in(std::filesystem::path(source) / "assets/data/ObjectPooler.json");
+    return nlohmann::json::parse(in);
+}
+
+class WeaponContentTest : public testing_support::EngineFixture {
+  protected:
+    WeaponContentTest() { content::AddWeaponTemplates(World(), catalog); }
+
+    ContentCatalog catalog;
+};
+
+TEST_F(WeaponContentTest, EveryTemplateTheShippedSpawnerNamesIsThere) {
+    const nlohmann::json pooler = ShippedPooler();
+    int named = 0;
+    for (const char* list : {"EffectList", "BulletList"}) {
+        for (const auto& entry : pooler.at(list)) {
+            if (entry.is_null()) continue;
+            const std::string name = entry;
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(catalog.HasTemplate(name));
+            const SceneObject* t = World().LoadTemplate(name);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->Name(), name);
+            ++named;
+        }
+    }
+    EXPECT_EQ(named, 11);
+}
+
+TEST_F(WeaponContentTest, EffectsAreParticlesThatOutliveNoneOfTheirBursts) {
+    for (std::string_view name : content::kEffectTemplates) {
+        SCOPED_TRACE(name);
+        const SceneObject& t = *World().LoadTemplate(name);
+        const Effect* effect = t.GetComponent<Effect>();
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->isDestroy);
+        const auto bursts = t.GetComponentsInChildren<engine::ParticleEffect>(true);
+        ASSERT_FALSE(bursts.empty());
+        for (const engine::ParticleEffect* burst : bursts) {
+            EXPECT_GT(burst->burst + burst->emissionRate, 0);
+            EXPECT_FALSE(burst->loop);
+            // A burst comes at the start of the cycle; emission goes on for the cycle.
+            const float lastEmitted = burst->emissionRate > 0 ? burst->duration : 0;
+            EXPECT_LE(lastEmitted + burst->lifetime, effect->time + 1e-6f)
+                << "particles still show when the effect goes";
+        }
+        EXPECT_LE(effect->time, 1.5f) << "effects are short";
+    }
+}
+
+TEST_F(WeaponContentTest, ProjectilesAreModelsWithATriggerAndThePlainBullet) {
+    for (std::string_view name : content::kProjectileTemplates) {
+        SCOPED_TRACE(name);
+        const SceneObject& t = *World().LoadTemplate(name);
+        const Bullet* bullet = t.GetComponent<Bullet>();
+        ASSERT_NE(bullet, nullptr);
+        ASSERT_TRUE(bullet->bulletMesh);
+        EXPECT_FALSE(bullet->bulletMesh->Owner().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
+        const engine::Collider* volume = t.GetComponent<engine::Collider>();
+        ASSERT_NE(volume, nullptr);
+        EXPECT_TRUE(volume->IsTrigger());
+    }
+    // The ones physics flies: the bee steered without gravity, the teeth thrown and falling.
+    const engine::RigidBody* bee = World().LoadTemplate("Bee")->GetComponent<engine::RigidBody>();
+    ASSERT_NE(bee, nullptr);
+    EXPECT_FALSE(bee->UseGravity());
+    const engine::RigidBody* teeth = World().LoadTemplate("VampireBullet")->GetComponent<engine::RigidBody>();
+    ASSERT_NE(teeth, nullptr);
+    EXPECT_TRUE(teeth->UseGravity());
+    for (const char* name : {"Ak", "Rocket", "WaterMelon"})
+        EXPECT_EQ(World().LoadTemplate(name)->GetComponent<engine::RigidBody>(), nullptr) << name;
+}
+
+TEST_F(WeaponContentTest, TheTracerIsAShortBrightLineSwitchedOnPerUse) {
+    const SceneObject& t = *World().LoadTemplate(content::kRayTrailTemplate);
+    EXPECT_TRUE(catalog.HasTemplate(content::kRayTrailTemplate));
+    const auto* line = t.GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->PositionCount(), 2);
+    EXPECT_FALSE(t.ActiveSelf());
+    ASSERT_NE(line->GetMaterial(), nullptr);
+    EXPECT_EQ(line->GetMaterial()->blend, engine::BlendMode::Additive);
+}
+
+class RifleBuildTest : public WeaponContentTest {
+  protected:
+    RifleBuildTest() : rifle(content::BuildAk(World(), nullptr)), ak(*rifle.GetComponent<Ak>()) {}
+    SceneObject& rifle;
+    Ak& ak;
+};
+
+TEST_F(RifleBuildTest, TheRifleIsWiredAsTheGameExpects) {
+    EXPECT_EQ(rifle.Name(), "Ak");
+    EXPECT_NE(rifle.GetComponent<RotateTarget>(), nullptr);
+    ASSERT_TRUE(ak.mesh);
+    EXPECT_EQ(ak.mesh->Name(), "mesh");
+    EXPECT_TRUE(ak.mesh->GetTransform().IsChildOf(rifle.GetTransform()));
+    // Stock, body, grip, magazine, handguard, barrel and more: a model, not a block.
+    EXPECT_GE(ak.mesh->GetComponentsInChildren<engine::MeshRenderer>().size(), 6u);
+    ASSERT_TRUE(ak.posFire);
+    EXPECT_EQ(ak.posFire->Owner().Name(), "posFire");
+    EXPECT_TRUE(ak.posFire->IsChildOf(rifle.GetTransform()));
+    ASSERT_TRUE(ak.animator);
+    EXPECT_EQ(&ak.animator->Owner(), &rifle);
+    ASSERT_TRUE(ak.PrefabRayTrail);
+    EXPECT_EQ(&ak.PrefabRayTrail->Owner(), World().LoadTemplate(content::kRayTrailTemplate));
+
+    ASSERT_TRUE(ak.sensor);
+    EXPECT_EQ(ak.sensor->Owner().Name(), "barrel");
+    EXPECT_EQ(ak.sensor->raycastType, Sensor::Type::LineCast);
+    EXPECT_FLOAT_EQ(ak.sensor->raycastLength, 20);
+    // It aims where the rifle does, and the muzzle is ahead of everything else.
+    const Vector3 forward = ak.sensor->GetTransform().Forward();
+    EXPECT_NEAR(glm::dot(forward, rifle.GetTransform().Forward()), 1.0f, 1e-6f);
+    const float muzzle = rifle.GetTransform().InverseTransformPoint(ak.posFire->Position()).z;
+    for (const auto* part : ak.mesh->GetComponentsInChildren<engine::MeshRenderer>())
+        EXPECT_LT(rifle.GetTransform().InverseTransformPoint(part->GetTransform().Position()).z, muzzle)
+            << part->Owner().Name();
+}
+
+// What the sensor finds 5 units ahead of a rifle at (0, 1.2, -3.5).
+struct SightCase {
+    const char* name;
+    int layer;
+    bool found;
+};
+
+void PrintTo(const SightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RifleSight : public RifleBuildTest, public testing::WithParamInterface<SightCase> {};
+
+TEST_P(RifleSight, TheBarrelSeesOnlyTheBossesLayers) {
+    rifle.GetTransform().SetPosition({0, 1.2f, -3.5f});
+    SceneObject& box = World().CreateObject("box");
+    box.SetLayer(GetParam().layer);
+    box.GetTransform().SetPosition(ak.sensor->GetTransform().Position() + Vector3(0, 0, 5));
+    box.AddComponent<engine::BoxCollider>(Vector3(1));
+    EXPECT_EQ(ak.sensor->Scan(), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, RifleSight,
+                         testing::Values(SightCase{"Boss", Layers::Boss, true},
+                                         SightCase{"BossRagdoll", Layers::BossRagdoll, true},
+                                         SightCase{"Default", Layers::Default, false},
+                                         SightCase{"Ground", Layers::Ground, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The animator alone is stepped: the rifle's aiming needs a boss.
+TEST_F(RifleBuildTest, AShotKicksTheModelBackAndIdleSettlesIt) {
+    engine::Animator& animator = *ak.animator;
+    const engine::Transform& model = ak.mesh->GetTransform();
+    animator.Advance(0.02f);
+    EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
+    EXPECT_EQ(model.LocalPosition(), Vector3(0));
+
+    animator.SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::ShotAk));
+    animator.Advance(0.02f);
+    EXPECT_TRUE(animator.CurrentState().IsName("ShotAk"));
+    animator.Advance(0.02f);
+    EXPECT_LT(model.LocalPosition().z, -0.05f) << "kicked back";
+    // The barrel's aim holds through the kick.
+    EXPECT_NEAR(glm::dot(ak.sensor->GetTransform().Forward(), rifle.GetTransform().Forward()), 1.0f, 1e-6f);
+
+    animator.SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
+    animator.Advance(0.02f);
+    EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
+    EXPECT_EQ(model.LocalPosition(), Vector3(0));
+}
+
+}  // namespace
