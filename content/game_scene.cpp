@@ -1,6 +1,7 @@
 #include "content/game_scene.hpp"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "boss/boss_controller.hpp"
@@ -85,6 +86,40 @@ GroundManager& BuildGrounds(engine::SceneObject& hub, const Arena& arena) {
     return grounds;
 }
 
+using WeaponBuilder = engine::SceneObject& (*)(engine::World&, engine::Transform* parent);
+
+// A type with no weapon of its own: an empty object that does nothing; no group offers it.
+engine::SceneObject& Unarmed(engine::World& world, engine::Transform* parent, WeaponType type) {
+    engine::SceneObject& object = world.CreateObject(std::string(EnumName(type)), parent);
+    object.AddComponent<Weapon>();
+    return object;
+}
+
+// One weapon per type, entry WeaponType - 1, all inactive until the bar selects one.
+WeaponManager& BuildWeapons(engine::World& world) {
+    const std::array<std::pair<WeaponType, WeaponBuilder>, 10> kWeapons{{
+        {WeaponType::Ak, &BuildAk},
+        {WeaponType::Fire, nullptr},
+        {WeaponType::Pistol, nullptr},
+        {WeaponType::Rocket, nullptr},
+        {WeaponType::AXIT, nullptr},
+        {WeaponType::Bee, nullptr},
+        {WeaponType::Electric, nullptr},
+        {WeaponType::EGG, nullptr},
+        {WeaponType::VampireTeeth, nullptr},
+        {WeaponType::WaterMelon, nullptr},
+    }};
+    engine::SceneObject& root = world.CreateObject("Weapons");
+    auto& manager = root.AddComponent<WeaponManager>();
+    for (const auto& [type, build] : kWeapons) {
+        engine::SceneObject& weapon =
+            build ? build(world, &root.GetTransform()) : Unarmed(world, &root.GetTransform(), type);
+        weapon.SetActive(false);
+        manager.weapons.emplace_back(weapon.GetComponent<Weapon>());
+    }
+    return manager;
+}
+
 }  // namespace
 
 GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, const GameAssets& assets) {
@@ -115,9 +150,7 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     GroundManager& grounds = BuildGrounds(hub, arena);
     auto& input = hub.AddComponent<InputController>();
 
-    engine::SceneObject& weaponRoot = world.CreateObject("Weapons");
-    auto& weapons = weaponRoot.AddComponent<WeaponManager>();
-    weapons.weapons.emplace_back(BuildAk(world, &weaponRoot.GetTransform()).GetComponent<Weapon>());
+    WeaponManager& weapons = BuildWeapons(world);
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
