@@ -1,0 +1,77 @@
+#include "weapons/electronic.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "boss/boss_controller.hpp"
+#include "boss/ragdoll_toggle.hpp"
+#include "game/game_controller.hpp"
+#include "game/game_manager.hpp"
+#include "sound/sound_controller.hpp"
+#include "weapons/object_pooler.hpp"
+
+namespace {
+
+// A missing singleton stops the step that needs it, as a missing reference does.
+template <class T>
+T& Required(T* instance, const char* name) {
+    if (!instance) throw std::logic_error(std::string("no ") + name + " in the scene");
+    return *instance;
+}
+
+BossController& Boss() {
+    return *Required(GameController::Instance(), "GameController").bossController;
+}
+
+}  // namespace
+
+void Electronic::OnCreate() {
+    SetDischarge(false);
+}
+
+void Electronic::OnAttack() {
+    StartAttack();
+}
+
+engine::Routine Electronic::IeAttack() {
+    // A gun destroyed meanwhile ends the routine.
+    const engine::Ref<Electronic> self(this);
+    co_await engine::WaitForSeconds{kLeadIn};
+    if (!self) co_return;
+    boltEffect->endPointObject = Boss().lightingObj;
+    while (self) {
+        GameManager& manager = Required(GameManager::Instance(), "GameManager");
+        BossController& boss = Boss();
+        Required(SoundController::Instance(), "SoundController")
+            .PlayOneShot(SoundType::Electric, 1.0f, false);
+        SetDischarge(true);
+        // Shaped now, so the zap's first frame shows the bolt where the boss is.
+        boltEffect->Regenerate();
+        boss.SetActiveLighting(true);
+        const engine::Vector3 end = boltEffect->endPointObject->GetTransform().Position();
+        manager.pooler->SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
+                                    nullptr);
+        boss.TakeDamage(weaponData->damage, true, false);
+        boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceElectronic);
+        co_await engine::WaitForSeconds{kZap};
+        if (!self) co_return;
+        fx->SetActive(false);
+        Boss().SetActiveLighting(false);
+        Boss().fxLightingDot->SetActive(false);
+        boltEffect->Owner().SetActive(false);
+        co_await engine::WaitForSeconds{weaponData->fireRate};
+    }
+}
+
+void Electronic::SetFingerUp() {
+    Weapon::SetFingerUp();
+    SetDischarge(false);
+    BossController& boss = Boss();
+    boss.SetActiveLighting(false);
+    boss.fxLightingDot->SetActive(false);
+}
+
+void Electronic::SetDischarge(bool on) {
+    fx->SetActive(on);
+    boltEffect->Owner().SetActive(on);
+}
