@@ -12,6 +12,7 @@
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "boss/tag_extension.hpp"
+#include "content/beam_weapons.hpp"
 #include "content/boss_animation.hpp"
 #include "content/hud.hpp"
 #include "content/looks.hpp"
@@ -28,6 +29,7 @@
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "weapons/pistol.hpp"
 #include "weapons/weapon_manager.hpp"
 
 namespace content {
@@ -99,12 +101,12 @@ engine::SceneObject& Unarmed(engine::World& world, engine::Transform* parent, We
 WeaponManager& BuildWeapons(engine::World& world) {
     const std::array<std::pair<WeaponType, WeaponBuilder>, 10> kWeapons{{
         {WeaponType::Ak, &BuildAk},
-        {WeaponType::Fire, nullptr},
-        {WeaponType::Pistol, nullptr},
+        {WeaponType::Fire, &BuildFlame},
+        {WeaponType::Pistol, &BuildPistol},
         {WeaponType::Rocket, nullptr},
         {WeaponType::AXIT, nullptr},
         {WeaponType::Bee, nullptr},
-        {WeaponType::Electric, nullptr},
+        {WeaponType::Electric, &BuildElectronic},
         {WeaponType::EGG, nullptr},
         {WeaponType::VampireTeeth, nullptr},
         {WeaponType::WaterMelon, nullptr},
@@ -151,6 +153,9 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     auto& input = hub.AddComponent<InputController>();
 
     WeaponManager& weapons = BuildWeapons(world);
+    // The sound tables have no pistol entry: its shot plays the synthesised clip of its name.
+    weapons.weapons.at(static_cast<size_t>(WeaponType::Pistol) - 1)->Owner().GetComponent<Pistol>()->shotClip =
+        catalog.FindClip("Pistol");
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
