@@ -33,8 +33,10 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 
-// Seen from behind the player's view at the rifle's size, so the three read as well as it does.
+// Seen from behind the player's view at the rifle's size, so they read as well as it does; the
+// pistol, a smaller gun, is drawn larger still.
 constexpr float kModelScale = 1.6f;
+constexpr float kPistolScale = 2.1f;
 
 // Round meshes stand along +y: this lays them along +z, the way everything here points; the other
 // way round flares a cone towards the front.
@@ -120,9 +122,9 @@ SceneObject& Root(engine::World& world, const char* name, Transform* parent) {
     return root;
 }
 
-SceneObject& Model(engine::World& world, SceneObject& root) {
+SceneObject& Model(engine::World& world, SceneObject& root, float scale = kModelScale) {
     SceneObject& mesh = world.CreateObject("mesh", &root.GetTransform());
-    mesh.GetTransform().SetLocalScale(Vector3(kModelScale));
+    mesh.GetTransform().SetLocalScale(Vector3(scale));
     return mesh;
 }
 
@@ -148,9 +150,9 @@ engine::SceneObject& BuildPistol(engine::World& world, engine::Transform* parent
         throw std::out_of_range("the pistol needs the template '" + std::string(kRayTrailTemplate) + "'");
 
     SceneObject& root = Root(world, "Pistol", parent);
-    SceneObject& mesh = Model(world, root);
+    SceneObject& mesh = Model(world, root, kPistolScale);
     Transform& m = mesh.GetTransform();
-    auto steel = Material::Lit("pistolSteel", {0.3f, 0.31f, 0.34f, 1});
+    auto steel = Material::Lit("pistolSteel", {0.5f, 0.52f, 0.56f, 1});
     auto polymer = Material::Lit("pistolFrame", {0.1f, 0.1f, 0.11f, 1});
     auto wood = Material::Lit("pistolGrip", {0.45f, 0.25f, 0.12f, 1});
     auto sights = Glowing("pistolSights", {0.9f, 0.9f, 0.85f, 1}, {0.35f, 0.35f, 0.3f, 1});
@@ -249,7 +251,7 @@ engine::SceneObject& BuildFlame(engine::World& world, engine::Transform* parent)
     SceneObject& muzzle = Locator(world, "posFire", n, {0, 0, 0.11f});
 
     SceneObject& hot = Locator(world, "hotFireGunFx", muzzle.GetTransform(), Vector3(0));
-    AddStream(hot, {110, 0.16f, 6.5f, 5, 0.1f, 0.38f, {1, 0.97f, 0.8f, 1}, {1, 0.7f, 0.25f, 0}});
+    AddStream(hot, {120, 0.18f, 6.5f, 6, 0.16f, 0.5f, {1, 0.97f, 0.8f, 1}, {1, 0.75f, 0.25f, 0}});
     SceneObject& fire = Locator(world, "fireGunFx", muzzle.GetTransform(), {0, 0, 0.05f});
     AddStream(fire,
               {80, 0.55f, 7.5f, 11, 0.18f, 1.2f, {1, 0.55f, 0.12f, 0.9f}, {0.55f, 0.08f, 0.02f, 0}, -0.15f});
@@ -308,19 +310,20 @@ engine::SceneObject& BuildElectronic(engine::World& world, engine::Transform* pa
     SceneObject& muzzle = Locator(world, "posFire", emitter.GetTransform(), {0, 0, 0.05f});
 
     SceneObject& fx = Locator(world, "fx", muzzle.GetTransform(), Vector3(0));
-    AddStream(fx, {70, 0.18f, 2.2f, 180, 0.16f, 0.02f, {0.85f, 0.95f, 1, 1}, {0.3f, 0.55f, 1, 0}, 0, 0.6f});
+    AddStream(fx, {90, 0.22f, 2.5f, 180, 0.26f, 0.03f, {0.6f, 0.85f, 1, 1}, {0.25f, 0.45f, 1, 0}, 0, 0.6f});
 
     SceneObject& bolt = world.CreateObject("boltEffect", &root.GetTransform());
     auto& line = bolt.AddComponent<engine::LineRenderer>();
-    line.startWidth = 0.09f;
-    line.endWidth = 0.05f;
-    line.startColor = {0.85f, 0.95f, 1, 1};
-    line.endColor = {0.55f, 0.75f, 1, 0.9f};
+    // Blue enough to show over the white skeleton it strikes.
+    line.startWidth = 0.11f;
+    line.endWidth = 0.07f;
+    line.startColor = {0.35f, 0.7f, 1, 1};
+    line.endColor = {0.3f, 0.45f, 1, 0.9f};
     line.SetMaterial(Material::Unlit("boltEffect", Color::White(), BlendMode::Additive));
     auto& lightning = bolt.AddComponent<engine::LightningBoltEffect>();
     lightning.startPointObject = muzzle;
     lightning.segments = 14;
-    lightning.jitter = 0.22f;
+    lightning.jitter = 0.28f;
 
     // A buzz through the body while the tip pulses.
     const Vector3 tipScale(1);
