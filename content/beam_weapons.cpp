@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/weapon_content.hpp"
 #include "engine/animation/animator.hpp"
