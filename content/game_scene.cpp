@@ -144,7 +144,8 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     manager.gameData = assets.gameData;
     manager.pooler = assets.pooler;
     auto& level = hub.AddComponent<LevelController>();
-    level.boss = arena.boss.root;
+    // What the weapons aim at while the boss stands: its chest, not the root at its feet.
+    level.boss = arena.boss.Bone("Chest").Owner();
     level.posStart = arena.posStart;
     level.posStartBoss = arena.posStartBoss;
     level.bossBoxMiddle = arena.bossBoxMiddle;
