@@ -162,7 +162,7 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     world.Instantiate(*world.LoadTemplate("SoundController"));
     SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, 0.5f, true);
 
-    Hud hud = BuildHud(world);
+    Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
 
     auto& controller = hub.AddComponent<GameController>();
     controller.inputController = input;

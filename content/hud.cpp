@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/ui_sprites.hpp"
 #include "engine/scene/bind_method.hpp"
@@ -14,10 +15,14 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shadow.hpp"
+#include "game/game_config.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
+#include "ui/group_item.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "ui/weapon_bar.hpp"
+#include "ui/weapon_item.hpp"
 
 namespace content {
 namespace {
@@ -113,7 +118,48 @@ TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine:
     return top;
 }
 
-BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas) {
+// Stretched over `parent` less `inset` all round.
+Place Inset(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
+
+// A square button: its background (the button's bar image) and its icon over it. Both catch
+// touches, so a finger that starts on a button belongs to the UI wherever it lands.
+struct Tile {
+    engine::Ref<Image> bar;
+    engine::Ref<Image> icon;
+    engine::Ref<engine::Button> button;
+};
+
+Tile MakeTile(engine::World& world, std::string name, engine::Transform* parent, float size,
+              std::string iconName, std::shared_ptr<engine::Sprite> background) {
+    SceneObject& object = world.CreateObject(std::move(name), parent);
+    RectTransform& rect = RectTransform::On(object);
+    rect.SetSizeDelta(Vector2(size));
+    Tile tile;
+    tile.bar = Paint(rect, Color::White(), true);
+    tile.bar->SetSprite(std::move(background));
+    DropShadow(rect, {0, -size * 0.04f}, 0.35f);
+    RectTransform& icon = MakeRect(world, std::move(iconName), rect.GetTransform(), Inset(size * Hud::kIconInset));
+    tile.icon = Paint(icon, Color::White(), true);
+    tile.button = object.AddComponent<engine::Button>();
+    return tile;
+}
+
+// Every weapon button is a copy of this: the unselected background, an icon to come, and a press
+// that goes to the copy's own item.
+void RegisterWeaponItemTemplate(engine::World& world, std::shared_ptr<engine::Sprite> gunNormal) {
+    world.RegisterTemplate("WeaponItem", [gunNormal](engine::World& w) -> SceneObject& {
+        const Tile tile = MakeTile(w, "WeaponItem", nullptr, Hud::kWeaponItemSize, "weaponImg", gunNormal);
+        SceneObject& object = tile.bar->Owner();
+        WeaponItem& item = object.AddComponent<WeaponItem>();
+        item.barImg = tile.bar;
+        item.weaponImg = tile.icon;
+        tile.button->onClick.AddListener(engine::BindMethod<&WeaponItem::OnClick>(item));
+        return object;
+    });
+}
+
+BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, const GameConfig& config,
+                              std::vector<std::shared_ptr<GroupData>> groupDatas, Hud& hud) {
     RectTransform& strip = MakeRect(world, "BottomPanel", canvas,
                                     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, Hud::kBottomPanelHeight}});
     // The strip catches touches itself, so a finger put down between the buttons does not fire.
@@ -122,7 +168,42 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas) {
     RectTransform& edge =
         MakeRect(world, "BottomPanelEdge", strip.GetTransform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 6}});
     Paint(edge, {0.46f, 0.52f, 0.64f, 1});
-    return AddPanel<BottomPanel>(strip.Owner());
+    BottomPanel& panel = AddPanel<BottomPanel>(strip.Owner());
+
+    // Weapons above, groups below, where the thumb rests.
+    constexpr float kMargin = 40;
+    RectTransform& groupRow = MakeRect(
+        world, "GroupItems", strip.GetTransform(),
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, Hud::kRowGap}, {-2 * kMargin, Hud::kGroupItemSize}});
+    RectTransform& weaponRow =
+        MakeRect(world, "WeaponBar", strip.GetTransform(),
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2 * Hud::kRowGap + Hud::kGroupItemSize},
+                  {-2 * kMargin, Hud::kWeaponItemSize}});
+    WeaponBar& bar = weaponRow.Owner().AddComponent<WeaponBar>();
+
+    for (size_t i = 0; i < groupDatas.size(); ++i) {
+        const std::string group(EnumName(static_cast<GroupType>(i + 1)));
+        const Tile tile = MakeTile(world, "GroupItem_" + group, &groupRow.GetTransform(), Hud::kGroupItemSize,
+                                   "groupImt", config.barNormal);
+        GroupItem& item = tile.bar->Owner().AddComponent<GroupItem>();
+        item.groupImt = tile.icon;
+        item.barImg = tile.bar;
+        tile.button->onClick.AddListener(engine::BindMethod<&GroupItem::OnClick>(item));
+        panel.groupItems.emplace_back(item);
+        hud.groupItems.emplace_back(item);
+
+        RectTransform& row = MakeRect(world, "WeaponParent_" + group, weaponRow.GetTransform(), Stretched());
+        bar.weaponParent.emplace_back(row.GetTransform());
+    }
+    WeaponBar::ArrangeRow(groupRow.GetTransform());
+
+    RegisterWeaponItemTemplate(world, config.gunNormal);
+    SceneObject* prefab = world.LoadTemplate("WeaponItem");
+    panel.groupDatas = std::move(groupDatas);
+    panel.weaponBar = bar;
+    panel.weaponItemPrefab = prefab->GetComponent<WeaponItem>();
+    hud.weaponBar = bar;
+    return panel;
 }
 
 GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canvas,
@@ -161,7 +242,8 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
 
 }  // namespace
 
-Hud BuildHud(engine::World& world) {
+Hud BuildHud(engine::World& world, const GameConfig& config,
+             std::vector<std::shared_ptr<GroupData>> groupDatas) {
     Hud hud;
     SceneObject& root = world.CreateObject("Canvas");
     engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
@@ -177,7 +259,7 @@ Hud BuildHud(engine::World& world) {
     hud.background = backdrop.Owner().AddComponent<engine::AnimatedElement>();
 
     hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
-    hud.bottomPanel = BuildBottomPanel(world, parent);
+    hud.bottomPanel = BuildBottomPanel(world, parent, config, std::move(groupDatas), hud);
     hud.gameOverPanel = BuildGameOverPanel(world, parent, hud.continueButton);
 
     UIMainManager& manager = root.AddComponent<UIMainManager>();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/scene/ref.hpp"
+#include "game/group_data.hpp"
 
 namespace engine {
 class AnimatedElement;
@@ -11,9 +15,12 @@ class World;
 }  // namespace engine
 
 class BottomPanel;
+class GameConfig;
 class GameOverPanel;
+class GroupItem;
 class TopPanel;
 class UIMainManager;
+class WeaponBar;
 
 namespace content {
 
@@ -24,6 +31,13 @@ struct Hud {
     static constexpr float kReferenceHeight = 1920;
     // The strip at the bottom that the weapon bar fills.
     static constexpr float kBottomPanelHeight = 400;
+    // The bar's square buttons: groups in the lower row, the chosen group's weapons above them.
+    static constexpr float kGroupItemSize = 160;
+    static constexpr float kWeaponItemSize = 180;
+    // Between the rows, and below the lower one.
+    static constexpr float kRowGap = 24;
+    // An icon's margin inside its button, as a share of the button.
+    static constexpr float kIconInset = 0.14f;
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<UIMainManager> uiMainManager;
@@ -31,14 +45,20 @@ struct Hud {
     engine::Ref<TopPanel> topPanel;
     engine::Ref<GameOverPanel> gameOverPanel;
     engine::Ref<BottomPanel> bottomPanel;
+    // "GroupItem_<GroupType>", in group order.
+    std::vector<engine::Ref<GroupItem>> groupItems;
+    // "WeaponBar", with one row "WeaponParent_<GroupType>" per group.
+    engine::Ref<WeaponBar> weaponBar;
     engine::Ref<engine::Image> imgBossHp;
     engine::Ref<engine::Button> continueButton;
 };
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
-// strip the weapon bar goes on; touches that start on it are the UI's) and "GameOverPanel" (banner
-// and "ContinueButton"), which starts hidden.
-Hud BuildHud(engine::World& world);
+// weapon bar; touches that start on it are the UI's) and "GameOverPanel" (banner and
+// "ContinueButton"), which starts hidden. The bar has one group button per entry of `groupDatas`
+// (entry i is group type i + 1) and registers the template "WeaponItem" its weapon buttons are copied
+// from, on `config`'s gunNormal; the buttons get their pictures and weapons when the bar is set up.
+Hud BuildHud(engine::World& world, const GameConfig& config, std::vector<std::shared_ptr<GroupData>> groupDatas);
 
 }  // namespace content

@@ -6,9 +6,9 @@
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
 void BottomPanel::SetInfo() {
-    // The group and weapon buttons arrive with the weapon bar, which is not built yet; the start-up
-    // selection goes out on its own meanwhile so that the rifle is held before the first touch.
-    // Everyone listening (the weapon manager now, the bar's buttons later) takes it as two presses.
+    for (size_t i = 0; i < groupItems.size(); ++i)
+        groupItems[i]->SetInfo(static_cast<int>(i), groupDatas.at(i), *weaponBar);
+
     GroupItemClickEvent group;
     group.GroupType = GroupType::Bullet;
     EventManager::Instance().Raise(group);

@@ -1,0 +1,58 @@
+#include "ui/group_item.hpp"
+
+#include <utility>
+
+#include "core/event_manager/event_manager.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+#include "game/game_manager.hpp"
+#include "ui/ui_main_manager.hpp"
+#include "ui/weapon_bar.hpp"
+#include "ui/weapon_item.hpp"
+
+using Tallfern::Core::Runtime::EventManager::EventDelegate;
+using Tallfern::Core::Runtime::EventManager::EventManager;
+
+namespace {
+
+const GameConfig& Config() { return *GameManager::Instance()->gameData->gameConfig; }
+
+}  // namespace
+
+void GroupItem::SetInfo(int _groupType, std::shared_ptr<GroupData> _groupData, WeaponBar& _weaponBar) {
+    groupType = static_cast<GroupType>(_groupType + 1);
+    groupData = std::move(_groupData);
+    weaponBar = _weaponBar;
+    groupImt->SetSprite(Config().groups.at(static_cast<size_t>(groupType)));
+    barImg->SetSprite(Config().barNormal);
+    CreateWeapon(*weaponBar->weaponParent.at(static_cast<size_t>(groupType) - 1));
+}
+
+void GroupItem::CreateWeapon(engine::Transform& parent) {
+    const WeaponItem& prefab = *UIMainManager::Instance()->bottomPanel->weaponItemPrefab;
+    for (WeaponType type : groupData->WeaponIds) {
+        engine::SceneObject& button = Owner().GetWorld().Instantiate(prefab.Owner(), &parent);
+        button.GetComponent<WeaponItem>()->SetInfo(type);
+    }
+    WeaponBar::ArrangeRow(parent);
+}
+
+void GroupItem::OnClick() {
+    GroupItemClickEvent e;
+    e.GroupType = groupType;
+    EventManager::Instance().Raise(e);
+}
+
+void GroupItem::OnEnabled() {
+    EventManager::Instance().AddListener(
+        EventDelegate<GroupItemClickEvent>::Bind<&GroupItem::GroupItemClickCallback>(this));
+}
+
+void GroupItem::OnDisabled() {
+    EventManager::Instance().RemoveListener(
+        EventDelegate<GroupItemClickEvent>::Bind<&GroupItem::GroupItemClickCallback>(this));
+}
+
+void GroupItem::GroupItemClickCallback(const GroupItemClickEvent& e) {
+    barImg->SetSprite(groupType == e.GroupType ? Config().barClick : Config().barNormal);
+}
