@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content/ui_sprites.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -20,19 +21,50 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/content_catalog.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
+#include "ui/group_item.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "ui/weapon_bar.hpp"
+#include "ui/weapon_item.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using content::Hud;
 using engine::Vector2;
+
+// The weapon bar's part of the game data, on the game's own pictures; the groups as shipped.
+std::shared_ptr<GameConfig> BarConfig() {
+    ContentCatalog catalog;
+    content::AddUiSprites(catalog);
+    auto config = std::make_shared<GameConfig>();
+    config->groups.push_back(nullptr);
+    for (const char* name : {"groupBullet", "groupBrush", "groupChair", "groupClown", "groupShuriken"})
+        config->groups.push_back(catalog.FindSprite(name));
+    for (const char* name : {"weaponAk", "weaponFire", "weaponPistol", "weaponRocket", "", "weaponBee",
+                             "weaponElectric", "", "weaponVampireTeeth", "weaponWaterMelon"})
+        config->weapons.push_back(catalog.FindSprite(name));
+    config->barNormal = catalog.FindSprite("barNormal");
+    config->barClick = catalog.FindSprite("barClick");
+    config->gunNormal = catalog.FindSprite("gunNormal");
+    config->gunClick = catalog.FindSprite("gunClick");
+    return config;
+}
+
+std::vector<std::shared_ptr<GroupData>> ShippedGroups() {
+    using W = WeaponType;
+    std::vector<std::shared_ptr<GroupData>> groups;
+    for (std::vector<W> ids : std::vector<std::vector<W>>{
+             {W::Ak, W::Pistol}, {W::Fire, W::Electric}, {W::Rocket}, {W::Bee, W::VampireTeeth}, {W::WaterMelon}})
+        groups.push_back(std::make_shared<GroupData>(GroupData{std::move(ids)}));
+    return groups;
+}
 
 fs::path MakeTempDir() {
     std::string pattern = (fs::temp_directory_path() / "hud_test_XXXXXX").string();
@@ -41,8 +73,8 @@ fs::path MakeTempDir() {
 }
 
 // The interface on the game's default window, with the game's managers over a store in a
-// temporary folder and the trace kept. No arena: a level load stops at its first step, and the
-// level number shows that the continue button started one.
+// temporary folder and the trace kept. No arena and no weapons: a level load stops at its first
+// step, and the level number shows that the continue button started one.
 class HudTest : public testing_support::EngineFixture {
   protected:
     HudTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {
@@ -50,9 +82,11 @@ class HudTest : public testing_support::EngineFixture {
         engine::Screen::height = 960;
         engine::PrefsStore::SetCurrent(&prefs);
         engine::Trace::SetSink([this](const nlohmann::json& line) { trace.push_back(line); });
-        World().CreateObject("GameManager").AddComponent<GameManager>();
+        auto& manager = World().CreateObject("GameManager").AddComponent<GameManager>();
+        manager.gameData = std::make_shared<GameData>();
+        manager.gameData->gameConfig = config;
         World().CreateObject("GameController").AddComponent<GameController>();
-        hud = content::BuildHud(World());
+        hud = content::BuildHud(World(), *config, ShippedGroups());
     }
     ~HudTest() override {
         engine::Trace::SetSink({});
@@ -80,6 +114,12 @@ class HudTest : public testing_support::EngineFixture {
         return out;
     }
 
+    static engine::Rect ScreenRect(const engine::SceneObject& object) {
+        const auto corners = object.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    }
+
+    std::shared_ptr<GameConfig> config = BarConfig();
     fs::path dir;
     engine::PrefsStore prefs;
     std::vector<nlohmann::json> trace;
@@ -191,6 +231,99 @@ TEST_F(HudTest, TouchesOnTheBottomStripBelongToTheUi) {
         << "the health bar is a picture";
     EXPECT_FALSE(events.IsPointerOverUi(Centre(engine::RectTransform::On(Named("ContinueButton")))))
         << "the hidden panel";
+}
+
+TEST_F(HudTest, TheBarsPartsAreNamedForScriptsAndTests) {
+    RunFrames(1);
+    const char* groups[] = {"Bullet", "Brush", "Chair", "Clown", "Shuriken"};
+    ASSERT_EQ(hud.groupItems.size(), 5u);
+    ASSERT_EQ(hud.bottomPanel->groupItems, hud.groupItems);
+    ASSERT_EQ(hud.bottomPanel->weaponBar, hud.weaponBar);
+    ASSERT_EQ(hud.weaponBar->weaponParent.size(), 5u);
+    EXPECT_EQ(&Named("WeaponBar"), &hud.weaponBar->Owner());
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string group = groups[i];
+        engine::SceneObject& button = hud.groupItems[i]->Owner();
+        EXPECT_EQ(button.Name(), "GroupItem_" + group);
+        EXPECT_NE(button.GetComponent<engine::Button>(), nullptr) << group;
+        EXPECT_EQ(hud.groupItems[i]->groupImt->Owner().Name(), "groupImt");
+        EXPECT_EQ(hud.groupItems[i]->groupImt->GetSprite(), config->groups[i + 1]) << group;
+        EXPECT_EQ(hud.weaponBar->weaponParent[i]->Owner().Name(), "WeaponParent_" + group);
+    }
+    const WeaponItem& prefab = *hud.bottomPanel->weaponItemPrefab;
+    EXPECT_TRUE(prefab.Owner().IsTemplate());
+    EXPECT_EQ(prefab.Owner().Name(), "WeaponItem");
+    EXPECT_EQ(prefab.barImg->GetSprite(), config->gunNormal);
+    for (const char* shown : {"WeaponItem_Ak", "WeaponItem_Pistol"})
+        EXPECT_NE(Named(shown).GetComponent<engine::Button>(), nullptr) << shown;
+    EXPECT_EQ(World().FindByName("WeaponItem_Fire"), nullptr) << "its group is not open";
+}
+
+// Each row centred in the strip, groups below weapons, every button big enough to read and to hit
+// with a thumb on the default 540 x 960 window, and none over another.
+TEST_F(HudTest, TheBarsTwoRowsFitTheStrip) {
+    RunFrames(1);
+    const engine::Rect strip = ScreenRect(hud.bottomPanel->Owner());
+    const auto inside = [&](const engine::Rect& r) {
+        return r.x >= strip.x && r.Max().x <= strip.Max().x && r.y >= strip.y && r.Max().y <= strip.Max().y;
+    };
+    std::vector<engine::Rect> groupRects;
+    for (const auto& item : hud.groupItems) groupRects.push_back(ScreenRect(item->Owner()));
+    for (size_t i = 0; i < groupRects.size(); ++i) {
+        const engine::Rect& r = groupRects[i];
+        EXPECT_TRUE(inside(r)) << i;
+        EXPECT_GE(r.width, 75) << i;
+        EXPECT_FLOAT_EQ(r.width, r.height) << i;
+        EXPECT_FLOAT_EQ(r.y, groupRects[0].y) << i;
+        if (i > 0) EXPECT_GT(r.x, groupRects[i - 1].Max().x) << i;
+    }
+    EXPECT_NEAR(groupRects.front().x - strip.x, strip.Max().x - groupRects.back().Max().x, 1e-3f);
+
+    const char* weapons[][2] = {{"Ak", "Pistol"}, {"Fire", "Electric"}, {"Rocket", nullptr},
+                                {"Bee", "VampireTeeth"}, {"WaterMelon", nullptr}};
+    for (size_t g = 0; g < 5; ++g) {
+        ASSERT_TRUE(engine::EventSystem::Of(World()).Click(hud.groupItems[g]->Owner().Name()));
+        std::vector<engine::Rect> row;
+        for (const char* weapon : weapons[g])
+            if (weapon) row.push_back(ScreenRect(Named(("WeaponItem_" + std::string(weapon)).c_str())));
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_TRUE(inside(row[i])) << weapons[g][i];
+            EXPECT_GE(row[i].width, 75) << weapons[g][i];
+            EXPECT_GT(row[i].y, groupRects[0].Max().y) << weapons[g][i] << " is above the groups";
+            if (i > 0) EXPECT_GT(row[i].x, row[i - 1].Max().x) << weapons[g][i];
+        }
+        EXPECT_NEAR(row.front().x - strip.x, strip.Max().x - row.back().Max().x, 1e-3f) << "centred";
+    }
+}
+
+// A tap anywhere near a button's middle reaches it through the picture on top, the icon.
+TEST_F(HudTest, EveryButtonOfTheBarTakesATapAtItsCentre) {
+    RunFrames(1);
+    engine::EventSystem& events = engine::EventSystem::Of(World());
+    const auto check = [&](engine::SceneObject& button, const engine::Ref<engine::Image>& icon,
+                           const engine::Ref<engine::Image>& bar) {
+        EXPECT_TRUE(icon->raycastTarget && bar->raycastTarget) << button.Name();
+        const Vector2 centre = Centre(engine::RectTransform::On(button));
+        engine::Graphic* hit = events.Raycast(centre);
+        ASSERT_NE(hit, nullptr) << button.Name();
+        EXPECT_EQ(hit, icon.Get()) << button.Name();
+        EXPECT_EQ(hit->Owner().GetComponentInParent<engine::Button>(), button.GetComponent<engine::Button>());
+        const engine::Rect r = ScreenRect(button);
+        const Vector2 nearCorner{r.x + r.width * 0.08f, r.y + r.height * 0.08f};
+        ASSERT_NE(events.Raycast(nearCorner), nullptr) << button.Name();
+        EXPECT_EQ(events.Raycast(nearCorner)->Owner().GetComponentInParent<engine::Button>(),
+                  button.GetComponent<engine::Button>())
+            << button.Name() << ": the background takes it outside the icon";
+    };
+    for (const auto& group : hud.groupItems) {
+        check(group->Owner(), group->groupImt, group->barImg);
+        ASSERT_TRUE(events.Click(group->Owner().Name()));
+        for (engine::Transform* child :
+             hud.weaponBar->weaponParent[static_cast<size_t>(group->groupType) - 1]->Children()) {
+            WeaponItem& item = *child->Owner().GetComponent<WeaponItem>();
+            check(item.Owner(), item.weaponImg, item.barImg);
+        }
+    }
 }
 
 }  // namespace
