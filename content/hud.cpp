@@ -119,7 +119,9 @@ TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine:
 }
 
 // Stretched over `parent` less `inset` all round.
-Place Inset(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
+Place Inset(float inset) {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}};
+}
 
 // A square button: its background (the button's bar image) and its icon over it. Both catch
 // touches, so a finger that starts on a button belongs to the UI wherever it lands.
@@ -138,7 +140,8 @@ Tile MakeTile(engine::World& world, std::string name, engine::Transform* parent,
     tile.bar = Paint(rect, Color::White(), true);
     tile.bar->SetSprite(std::move(background));
     DropShadow(rect, {0, -size * 0.04f}, 0.35f);
-    RectTransform& icon = MakeRect(world, std::move(iconName), rect.GetTransform(), Inset(size * Hud::kIconInset));
+    RectTransform& icon =
+        MakeRect(world, std::move(iconName), rect.GetTransform(), Inset(size * Hud::kIconInset));
     tile.icon = Paint(icon, Color::White(), true);
     tile.button = object.AddComponent<engine::Button>();
     return tile;
@@ -172,13 +175,12 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
 
     // Weapons above, groups below, where the thumb rests.
     constexpr float kMargin = 40;
-    RectTransform& groupRow = MakeRect(
-        world, "GroupItems", strip.GetTransform(),
-        {{0, 0}, {1, 0}, {0.5f, 0}, {0, Hud::kRowGap}, {-2 * kMargin, Hud::kGroupItemSize}});
-    RectTransform& weaponRow =
-        MakeRect(world, "WeaponBar", strip.GetTransform(),
-                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2 * Hud::kRowGap + Hud::kGroupItemSize},
-                  {-2 * kMargin, Hud::kWeaponItemSize}});
+    const Place groups{{0, 0}, {1, 0}, {0.5f, 0}, {0, Hud::kRowGap}, {-2 * kMargin, Hud::kGroupItemSize}};
+    Place weapons = groups;
+    weapons.position.y = 2 * Hud::kRowGap + Hud::kGroupItemSize;
+    weapons.size.y = Hud::kWeaponItemSize;
+    RectTransform& groupRow = MakeRect(world, "GroupItems", strip.GetTransform(), groups);
+    RectTransform& weaponRow = MakeRect(world, "WeaponBar", strip.GetTransform(), weapons);
     WeaponBar& bar = weaponRow.Owner().AddComponent<WeaponBar>();
 
     for (size_t i = 0; i < groupDatas.size(); ++i) {

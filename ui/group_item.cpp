@@ -15,7 +15,9 @@ using Tallfern::Core::Runtime::EventManager::EventManager;
 
 namespace {
 
-const GameConfig& Config() { return *GameManager::Instance()->gameData->gameConfig; }
+const GameConfig& Config() {
+    return *GameManager::Instance()->gameData->gameConfig;
+}
 
 }  // namespace
 

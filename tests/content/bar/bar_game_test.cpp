@@ -63,8 +63,8 @@ TEST_F(BarGameTest, TheGameStartsOnTheBulletGroupWithTheRifleHeld) {
         EXPECT_EQ(Look(other), "barNormal") << other;
     EXPECT_EQ(Look("WeaponItem_Ak"), "gunClick");
     EXPECT_EQ(Look("WeaponItem_Pistol"), "gunNormal");
-    for (const char* hidden : {"WeaponItem_Fire", "WeaponItem_Electric", "WeaponItem_Rocket", "WeaponItem_Bee",
-                               "WeaponItem_VampireTeeth", "WeaponItem_WaterMelon"})
+    for (const char* hidden : {"WeaponItem_Fire", "WeaponItem_Electric", "WeaponItem_Rocket",
+                               "WeaponItem_Bee", "WeaponItem_VampireTeeth", "WeaponItem_WaterMelon"})
         EXPECT_EQ(Look(hidden), "hidden") << hidden;
 
     ASSERT_EQ(&Held(), &Slot(WeaponType::Ak));
@@ -78,7 +78,8 @@ TEST_F(BarGameTest, TheGameStartsOnTheBulletGroupWithTheRifleHeld) {
 // pressed, at the level's start point, and only its button is lit.
 TEST_F(BarGameTest, EveryWeaponWithAClassOfItsOwnCanBeChosenFromItsGroup) {
     StartAndLoad();
-    const engine::Vector3 start = GameController::Instance()->levelController->posStart->GetTransform().Position();
+    const engine::Vector3 start =
+        GameController::Instance()->levelController->posStart->GetTransform().Position();
     std::set<WeaponType> reached;
     for (size_t i = 0; i < assets.groupDatas.size(); ++i) {
         const auto group = static_cast<GroupType>(i + 1);
@@ -99,8 +100,8 @@ TEST_F(BarGameTest, EveryWeaponWithAClassOfItsOwnCanBeChosenFromItsGroup) {
             reached.insert(type);
         }
     }
-    const std::set<WeaponType> all = {WeaponType::Ak,         WeaponType::Fire,        WeaponType::Pistol,
-                                      WeaponType::Rocket,     WeaponType::Bee,         WeaponType::Electric,
+    const std::set<WeaponType> all = {WeaponType::Ak,           WeaponType::Fire,      WeaponType::Pistol,
+                                      WeaponType::Rocket,       WeaponType::Bee,       WeaponType::Electric,
                                       WeaponType::VampireTeeth, WeaponType::WaterMelon};
     EXPECT_EQ(reached, all);
 }

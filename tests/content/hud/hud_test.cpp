@@ -60,8 +60,11 @@ std::shared_ptr<GameConfig> BarConfig() {
 std::vector<std::shared_ptr<GroupData>> ShippedGroups() {
     using W = WeaponType;
     std::vector<std::shared_ptr<GroupData>> groups;
-    for (std::vector<W> ids : std::vector<std::vector<W>>{
-             {W::Ak, W::Pistol}, {W::Fire, W::Electric}, {W::Rocket}, {W::Bee, W::VampireTeeth}, {W::WaterMelon}})
+    for (std::vector<W> ids : std::vector<std::vector<W>>{{W::Ak, W::Pistol},
+                                                          {W::Fire, W::Electric},
+                                                          {W::Rocket},
+                                                          {W::Bee, W::VampireTeeth},
+                                                          {W::WaterMelon}})
         groups.push_back(std::make_shared<GroupData>(GroupData{std::move(ids)}));
     return groups;
 }
@@ -279,8 +282,11 @@ TEST_F(HudTest, TheBarsTwoRowsFitTheStrip) {
     }
     EXPECT_NEAR(groupRects.front().x - strip.x, strip.Max().x - groupRects.back().Max().x, 1e-3f);
 
-    const char* weapons[][2] = {{"Ak", "Pistol"}, {"Fire", "Electric"}, {"Rocket", nullptr},
-                                {"Bee", "VampireTeeth"}, {"WaterMelon", nullptr}};
+    const char* weapons[][2] = {{"Ak", "Pistol"},
+                                {"Fire", "Electric"},
+                                {"Rocket", nullptr},
+                                {"Bee", "VampireTeeth"},
+                                {"WaterMelon", nullptr}};
     for (size_t g = 0; g < 5; ++g) {
         ASSERT_TRUE(engine::EventSystem::Of(World()).Click(hud.groupItems[g]->Owner().Name()));
         std::vector<engine::Rect> row;

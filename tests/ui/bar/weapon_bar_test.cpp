@@ -1,3 +1,5 @@
+#include "ui/weapon_bar.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,7 +24,6 @@
 #include "ui/bottom_panel.hpp"
 #include "ui/group_item.hpp"
 #include "ui/ui_main_manager.hpp"
-#include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
 
 namespace {
@@ -48,7 +49,8 @@ class WeaponChoices : public engine::Component {
   public:
     std::vector<WeaponType> heard;
     void OnEnabled() override {
-        EventManager::Instance().AddListener(EventDelegate<WeaponItemClickEvent>::Bind<&WeaponChoices::On>(this));
+        EventManager::Instance().AddListener(
+            EventDelegate<WeaponItemClickEvent>::Bind<&WeaponChoices::On>(this));
     }
     void OnDisabled() override {
         EventManager::Instance().RemoveListener(
@@ -80,8 +82,10 @@ class BarTest : public testing_support::EngineFixture {
         config->groups.push_back(nullptr);
         for (int g = 1; g <= 5; ++g) config->groups.push_back(Named("group" + std::to_string(g)));
         for (int w = 1; w <= 10; ++w) config->weapons.push_back(Named("weapon" + std::to_string(w)));
-        for (auto [field, name] : {std::pair{&GameConfig::barNormal, "barNormal"}, {&GameConfig::barClick, "barClick"},
-                                   {&GameConfig::gunNormal, "gunNormal"}, {&GameConfig::gunClick, "gunClick"}})
+        for (auto [field, name] : {std::pair{&GameConfig::barNormal, "barNormal"},
+                                   {&GameConfig::barClick, "barClick"},
+                                   {&GameConfig::gunNormal, "gunNormal"},
+                                   {&GameConfig::gunClick, "gunClick"}})
             (*config).*field = Named(name);
         auto& manager = World().CreateObject("GameManager").AddComponent<GameManager>();
         manager.gameData = std::make_shared<GameData>();
@@ -103,8 +107,10 @@ class BarTest : public testing_support::EngineFixture {
             SceneObject& button = Rect("GroupItem_" + group, &strip.GetTransform(), {160, 160});
             auto& item = button.AddComponent<GroupItem>();
             item.barImg = button.AddComponent<engine::Image>();
-            item.groupImt = Rect("groupImt", &button.GetTransform(), {120, 120}).AddComponent<engine::Image>();
-            button.AddComponent<engine::Button>().onClick.AddListener(engine::BindMethod<&GroupItem::OnClick>(item));
+            item.groupImt =
+                Rect("groupImt", &button.GetTransform(), {120, 120}).AddComponent<engine::Image>();
+            button.AddComponent<engine::Button>().onClick.AddListener(
+                engine::BindMethod<&GroupItem::OnClick>(item));
             engine::RectTransform::On(button).SetAnchoredPosition({-400 + 200.0f * i, -100});
             panel->groupItems.emplace_back(item);
             panel->groupDatas.push_back(std::make_shared<GroupData>(GroupData{groups[i]}));
@@ -121,7 +127,8 @@ class BarTest : public testing_support::EngineFixture {
             SceneObject& icon = w.CreateObject("weaponImg", &button.GetTransform());
             engine::RectTransform::On(icon).SetSizeDelta({130, 130});
             item.weaponImg = icon.AddComponent<engine::Image>();
-            button.AddComponent<engine::Button>().onClick.AddListener(engine::BindMethod<&WeaponItem::OnClick>(item));
+            button.AddComponent<engine::Button>().onClick.AddListener(
+                engine::BindMethod<&WeaponItem::OnClick>(item));
             return button;
         });
         panel->weaponItemPrefab = World().LoadTemplate("WeaponItem")->GetComponent<WeaponItem>();
@@ -145,7 +152,8 @@ class BarTest : public testing_support::EngineFixture {
     // The weapon buttons of a group's row, in row order.
     std::vector<WeaponItem*> Items(GroupType g) {
         std::vector<WeaponItem*> out;
-        for (engine::Transform* child : Row(g).Children()) out.push_back(child->Owner().GetComponent<WeaponItem>());
+        for (engine::Transform* child : Row(g).Children())
+            out.push_back(child->Owner().GetComponent<WeaponItem>());
         return out;
     }
     WeaponItem& Item(GroupType g, size_t i) { return *Items(g).at(i); }
@@ -182,7 +190,8 @@ class BarTest : public testing_support::EngineFixture {
 
 TEST_F(BarTest, StartUpOpensTheFirstGroupAndChoosesTheRifle) {
     Build();
-    EXPECT_EQ(GroupBars(), (std::vector<std::string>{"barClick", "barNormal", "barNormal", "barNormal", "barNormal"}));
+    EXPECT_EQ(GroupBars(),
+              (std::vector<std::string>{"barClick", "barNormal", "barNormal", "barNormal", "barNormal"}));
     EXPECT_EQ(RowsUp(), (std::vector<bool>{true, false, false, false, false}));
     EXPECT_EQ(WeaponBars(GroupType::Bullet), (std::vector<std::string>{"gunClick", "gunNormal"}));
     EXPECT_EQ(choices->heard, std::vector<WeaponType>{W::Ak}) << "one choice, the rifle";
@@ -190,7 +199,8 @@ TEST_F(BarTest, StartUpOpensTheFirstGroupAndChoosesTheRifle) {
         const auto group = static_cast<GroupType>(g);
         EXPECT_EQ(Group(group).groupType, group);
         EXPECT_EQ(Group(group).groupData, panel->groupDatas.at(g - 1));
-        EXPECT_EQ(SpriteName(Group(group).groupImt), "group" + std::to_string(g)) << "groups by the type itself";
+        EXPECT_EQ(SpriteName(Group(group).groupImt), "group" + std::to_string(g))
+            << "groups by the type itself";
     }
 }
 
@@ -204,11 +214,13 @@ TEST_F(BarTest, EachGroupsButtonsFollowItsListWithTheirIconsAndNames) {
         icons.push_back(SpriteName(item->weaponImg));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"WeaponItem_WaterMelon", "WeaponItem_Ak", "WeaponItem_Bee"}));
-    EXPECT_EQ(icons, (std::vector<std::string>{"weapon10", "weapon1", "weapon6"})) << "weapons by type less one";
+    EXPECT_EQ(icons, (std::vector<std::string>{"weapon10", "weapon1", "weapon6"}))
+        << "weapons by type less one";
     EXPECT_EQ(Item(GroupType::Bullet, 0).weaponType, W::WaterMelon);
     EXPECT_TRUE(Items(GroupType::Brush).empty()) << "an empty list gives an empty row";
     ASSERT_EQ(Items(GroupType::Chair).size(), 1u);
-    EXPECT_EQ(WeaponBars(GroupType::Chair), std::vector<std::string>{"gunNormal"}) << "the template's, while hidden";
+    EXPECT_EQ(WeaponBars(GroupType::Chair), std::vector<std::string>{"gunNormal"})
+        << "the template's, while hidden";
 
     // Side by side, left to right in list order, centred on the row.
     std::vector<float> xs;
@@ -264,7 +276,8 @@ TEST_F(BarTest, PressingTheOpenGroupAgainSwitchesItsRowOffAndOn) {
             changes.push_back(line["obj"].get<std::string>() + (line["active"].get<bool>() ? " on" : " off"));
     EXPECT_EQ(changes, (std::vector<std::string>{"WeaponParent_Clown off", "WeaponParent_Clown on"}));
     EXPECT_EQ(RowsUp(), (std::vector<bool>{false, false, false, true, false}));
-    EXPECT_EQ(GroupBars(), (std::vector<std::string>{"barNormal", "barNormal", "barNormal", "barClick", "barNormal"}));
+    EXPECT_EQ(GroupBars(),
+              (std::vector<std::string>{"barNormal", "barNormal", "barNormal", "barClick", "barNormal"}));
 }
 
 TEST_F(BarTest, PressingAWeaponChoosesItAndLightsOnlyItsButton) {
@@ -298,7 +311,8 @@ TEST_F(BarTest, AHiddenRowKeepsItsLookUntilTheNextChoice) {
     EXPECT_FALSE(Press("WeaponItem_Electric")) << "hidden with its row";
     ASSERT_TRUE(Press("WeaponItem_Pistol"));
     EXPECT_EQ(WeaponBars(GroupType::Bullet), (std::vector<std::string>{"gunNormal", "gunClick"}));
-    EXPECT_EQ(WeaponBars(GroupType::Brush), (std::vector<std::string>{"gunNormal", "gunClick"})) << "as it was hidden";
+    EXPECT_EQ(WeaponBars(GroupType::Brush), (std::vector<std::string>{"gunNormal", "gunClick"}))
+        << "as it was hidden";
 }
 
 TEST_F(BarTest, AWeaponListedTwiceLightsEveryButtonOfIt) {
@@ -313,7 +327,8 @@ TEST_F(BarTest, AWeaponListedTwiceLightsEveryButtonOfIt) {
     events.PointerDown(centre);
     events.PointerUp(centre);
     EXPECT_EQ(WeaponBars(GroupType::Bullet), (std::vector<std::string>{"gunClick", "gunNormal", "gunClick"}));
-    EXPECT_EQ(WeaponBars(GroupType::Brush), std::vector<std::string>{"gunNormal"}) << "hidden: the template's";
+    EXPECT_EQ(WeaponBars(GroupType::Brush), std::vector<std::string>{"gunNormal"})
+        << "hidden: the template's";
     EXPECT_EQ(choices->heard.back(), W::Ak);
 }
 
@@ -345,7 +360,8 @@ TEST_F(BarTest, ButtonsListenOnlyWhileEnabled) {
     EXPECT_EQ(SpriteName(brush.barImg), "barClick");
     EXPECT_EQ(RowsUp(), (std::vector<bool>{false, true, false, false, false}));
     int switches = 0;
-    for (const auto& line : trace) switches += line["event"] == "active" && line["obj"] == "WeaponParent_Brush";
+    for (const auto& line : trace)
+        switches += line["event"] == "active" && line["obj"] == "WeaponParent_Brush";
     EXPECT_EQ(switches, 1) << "switched on once; a second listener would switch it off and on again";
     ASSERT_TRUE(Press("GroupItem_Bullet"));
     ASSERT_TRUE(Press("WeaponItem_Pistol"));
