@@ -278,7 +278,9 @@ TEST_F(HudTest, TheBarsTwoRowsFitTheStrip) {
         EXPECT_GE(r.width, 75) << i;
         EXPECT_FLOAT_EQ(r.width, r.height) << i;
         EXPECT_FLOAT_EQ(r.y, groupRects[0].y) << i;
-        if (i > 0) EXPECT_GT(r.x, groupRects[i - 1].Max().x) << i;
+        if (i > 0) {
+            EXPECT_GT(r.x, groupRects[i - 1].Max().x) << i;
+        }
     }
     EXPECT_NEAR(groupRects.front().x - strip.x, strip.Max().x - groupRects.back().Max().x, 1e-3f);
 
@@ -296,7 +298,9 @@ TEST_F(HudTest, TheBarsTwoRowsFitTheStrip) {
             EXPECT_TRUE(inside(row[i])) << weapons[g][i];
             EXPECT_GE(row[i].width, 75) << weapons[g][i];
             EXPECT_GT(row[i].y, groupRects[0].Max().y) << weapons[g][i] << " is above the groups";
-            if (i > 0) EXPECT_GT(row[i].x, row[i - 1].Max().x) << weapons[g][i];
+            if (i > 0) {
+                EXPECT_GT(row[i].x, row[i - 1].Max().x) << weapons[g][i];
+            }
         }
         EXPECT_NEAR(row.front().x - strip.x, strip.Max().x - row.back().Max().x, 1e-3f) << "centred";
     }
