@@ -11,31 +11,49 @@
 #include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
+#include "sound/sound_controller.hpp"
+#include "weapons/object_pooler.hpp"
 
-namespace {
-
-// A missing hub stops the step that needs it, as a missing reference does.
-GameManager& Manager() {
+GameManager& Bullet::Manager() {
     if (!GameManager::Instance()) throw std::logic_error("no GameManager in the scene");
     return *GameManager::Instance();
 }
-GameController& Hub() {
+
+GameController& Bullet::Hub() {
     if (!GameController::Instance()) throw std::logic_error("no GameController in the scene");
     return *GameController::Instance();
 }
 
-}  // namespace
+const GameConfig& Bullet::Config() {
+    return *Manager().gameData->gameConfig;
+}
+
+SoundController& Bullet::Sound() {
+    if (!SoundController::Instance()) throw std::logic_error("no SoundController in the scene");
+    return *SoundController::Instance();
+}
+
+engine::Vector3 Bullet::BossMiddle() {
+    return Hub().levelController->bossBoxMiddle->Position();
+}
+
+engine::Vector3 Bullet::BossRoot() {
+    return Hub().levelController->boss->GetTransform().Position();
+}
 
 void Bullet::OnFirstFrame() {
     Owner().GetWorld().Destroy(Owner(), 5.0f);
 }
 
 void Bullet::SetInfo(std::int32_t _damage, engine::Vector3 /*rotate*/) {
+    SetInfoTowards(_damage, BossRoot());
+}
+
+void Bullet::SetInfoTowards(std::int32_t _damage, engine::Vector3 target) {
     damage = _damage;
     const engine::Vector2 r = engine::Random::InsideUnitCircle();
-    const engine::Vector3 boss = Hub().levelController->boss->GetTransform().Position();
-    moveDir = glm::normalize(boss - GetTransform().Position() - engine::Vector3(r.x / 5, r.y / 5, 0));
-    speed = Manager().gameData->gameConfig->BulletSpeed;
+    moveDir = glm::normalize(target - GetTransform().Position() - engine::Vector3(r.x / 5, r.y / 5, 0));
+    speed = Config().BulletSpeed;
 }
 
 void Bullet::OnTrigger(engine::Collider& other) {
@@ -44,7 +62,7 @@ void Bullet::OnTrigger(engine::Collider& other) {
     at.z -= 2.3f;
     Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
     Hub().bossController->TakeDamage(damage, true, true);
-    Owner().GetWorld().Destroy(Owner());
+    DestroySelf();
 }
 
 void Bullet::OnFrame() {
@@ -53,4 +71,8 @@ void Bullet::OnFrame() {
 
 void Bullet::SetMeshRotate() {
     bulletMesh->SetLocalEulerAngles({90, 0, -190});
+}
+
+void Bullet::DestroySelf() {
+    Owner().GetWorld().DestroyNow(Owner());
 }

@@ -8,6 +8,11 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
 
+class GameConfig;
+class GameController;
+class GameManager;
+class SoundController;
+
 // A projectile: flies straight at the boss from where SetInfo finds it, and on touching the boss's
 // body explodes, takes `damage` from the boss and is gone. It removes itself 5 s after it starts.
 // Base of the launchers' projectiles.
@@ -28,4 +33,19 @@ class Bullet : public engine::Component {
     void OnFrame() override;
 
     void SetMeshRotate();
+
+  protected:
+    // SetInfo's damage, speed and scattered aim, at `target`.
+    void SetInfoTowards(std::int32_t _damage, engine::Vector3 target);
+    // Gone at once: a projectile that touches two of the boss's parts in one step hits once.
+    void DestroySelf();
+
+    // The hubs a projectile reaches; a missing one stops the step that needs it.
+    static GameManager& Manager();
+    static GameController& Hub();
+    static const GameConfig& Config();
+    static SoundController& Sound();
+    // The world position of the boss's middle and of its root.
+    static engine::Vector3 BossMiddle();
+    static engine::Vector3 BossRoot();
 };

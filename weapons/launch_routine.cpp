@@ -1,0 +1,32 @@
+#include "weapons/launch_routine.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/scene/scene_object.hpp"
+#include "game/game_manager.hpp"
+#include "weapons/bullet.hpp"
+#include "weapons/object_pooler.hpp"
+#include "weapons/weapon.hpp"
+
+engine::Routine IeLaunch(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
+    // The job outlives nothing it does not check: a launcher destroyed meanwhile ends the routine.
+    const engine::Ref<Weapon> self(&launcher);
+    co_await engine::WaitForSeconds{0.2f};
+    while (self) {
+        launcher.mesh->SetActive(false);
+        GameManager* manager = GameManager::Instance();
+        if (!manager) throw std::logic_error("no GameManager in the scene");
+        const engine::Vector3 muzzle = launcher.posFire->Position();
+        Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
+        if (!spawned)
+            throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) +
+                                   " has no Bullet");
+        Bullet& projectile = as(*spawned);
+        projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
+        projectile.SetInfo(launcher.weaponData->damage, muzzle);
+        co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
+        if (!self) co_return;
+        launcher.mesh->SetActive(true);
+    }
+}
