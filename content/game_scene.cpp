@@ -15,6 +15,7 @@
 #include "content/beam_weapons.hpp"
 #include "content/boss_animation.hpp"
 #include "content/hud.hpp"
+#include "content/launchers.hpp"
 #include "content/looks.hpp"
 #include "content/ui_sprites.hpp"
 #include "content/weapon_content.hpp"
@@ -103,13 +104,13 @@ WeaponManager& BuildWeapons(engine::World& world) {
         {WeaponType::Ak, &BuildAk},
         {WeaponType::Fire, &BuildFlame},
         {WeaponType::Pistol, &BuildPistol},
-        {WeaponType::Rocket, nullptr},
+        {WeaponType::Rocket, &BuildRocket},
         {WeaponType::AXIT, nullptr},
-        {WeaponType::Bee, nullptr},
+        {WeaponType::Bee, &BuildBee},
         {WeaponType::Electric, &BuildElectronic},
         {WeaponType::EGG, nullptr},
-        {WeaponType::VampireTeeth, nullptr},
-        {WeaponType::WaterMelon, nullptr},
+        {WeaponType::VampireTeeth, &BuildVampire},
+        {WeaponType::WaterMelon, &BuildWatermelon},
     }};
     engine::SceneObject& root = world.CreateObject("Weapons");
     auto& manager = root.AddComponent<WeaponManager>();

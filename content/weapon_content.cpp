@@ -10,6 +10,7 @@
 #include "engine/animation/pose_graph.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/render/line_renderer.hpp"
@@ -22,10 +23,16 @@
 #include "game/content_catalog.hpp"
 #include "game/game_constants.hpp"
 #include "weapons/ak.hpp"
+#include "weapons/bee_bullet.hpp"
 #include "weapons/bullet.hpp"
 #include "weapons/effect.hpp"
+#include "weapons/rocket_bullet.hpp"
 #include "weapons/rotate_target.hpp"
 #include "weapons/sensor.hpp"
+#include "weapons/vampire_bullet.hpp"
+#include "weapons/water_melon_break.hpp"
+#include "weapons/water_melon_bullet.hpp"
+#include "weapons/water_melon_child.hpp"
 
 namespace content {
 namespace {
@@ -178,14 +185,18 @@ SceneObject& BeeHit(engine::World& world) {
 
 // --- projectiles
 
-// A projectile template: the plain Bullet and a trigger volume on the root, the model below it.
-SceneObject& ProjectileObject(engine::World& world, const char* name,
-                              engine::Collider& (*volume)(SceneObject&), SceneObject*& model) {
+// A projectile template: its class and volume on the root, the model below it, on the layer that
+// passes the arena's walls.
+template <class Projectile>
+Projectile& ProjectileObject(engine::World& world, const char* name,
+                             engine::Collider& (*volume)(SceneObject&), bool trigger, SceneObject*& model) {
     SceneObject& o = world.CreateObject(name);
-    volume(o).SetTrigger(true);
+    o.SetLayer(kProjectileLayer);
+    volume(o).SetTrigger(trigger);
     model = &world.CreateObject(std::string(name) + "Mesh", &o.GetTransform());
-    o.AddComponent<Bullet>().bulletMesh = model->GetTransform();
-    return o;
+    auto& projectile = o.AddComponent<Projectile>();
+    projectile.bulletMesh = model->GetTransform();
+    return projectile;
 }
 
 // A body for the projectiles that physics flies; swept, as they are small and quick.
@@ -198,27 +209,27 @@ engine::RigidBody& FlyingBody(SceneObject& o, float mass, bool gravity) {
 
 SceneObject& AkBullet(engine::World& world) {
     SceneObject* model = nullptr;
-    SceneObject& o = ProjectileObject(
+    Bullet& bullet = ProjectileObject<Bullet>(
         world, "Ak",
         [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.08f); },
-        model);
+        true, model);
     auto brass = Material::Lit("bulletBrass", {0.85f, 0.65f, 0.25f, 1});
     brass->emission = {0.15f, 0.1f, 0.02f, 1};
     Part(world, "casing", model->GetTransform(), PrimitiveMesh::Cylinder(0.035f, 0.1f, 10), brass,
          {0, 0, -0.02f}, kAlongZ);
     Part(world, "tip", model->GetTransform(), PrimitiveMesh::Cone(0.035f, 0.07f, 10),
          Material::Lit("bulletLead", {0.55f, 0.5f, 0.45f, 1}), {0, 0, 0.065f}, kAlongZ);
-    return o;
+    return bullet.Owner();
 }
 
 SceneObject& Rocket(engine::World& world) {
     SceneObject* model = nullptr;
-    SceneObject& o = ProjectileObject(
+    RocketBullet& rocket = ProjectileObject<RocketBullet>(
         world, "Rocket",
         [](SceneObject& s) -> engine::Collider& {
             return s.AddComponent<engine::CapsuleCollider>(0.12f, 0.8f, Axis::Z);
         },
-        model);
+        true, model);
     engine::Transform& m = model->GetTransform();
     auto hull = Material::Lit("rocketHull", {0.42f, 0.48f, 0.36f, 1});
     auto red = Material::Lit("rocketNose", {0.85f, 0.15f, 0.1f, 1});
@@ -230,48 +241,141 @@ SceneObject& Rocket(engine::World& world) {
              {0, 0, -0.26f}, {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
     auto flame = Material::Unlit("rocketFlame", {1, 0.6f, 0.15f, 0.9f}, BlendMode::Additive);
     Part(world, "flame", m, PrimitiveMesh::Cone(0.07f, 0.2f, 10), flame, {0, 0, -0.4f}, {-90, 0, 0});
+    // A smoke trail from the nozzle, left behind in the air.
+    SceneObject& trail = world.CreateObject("rocketTrail", &m);
+    trail.GetTransform().SetLocalPosition({0, 0, -0.45f});
+    trail.GetTransform().SetLocalEulerAngles({0, 180, 0});
+    auto& smoke = trail.AddComponent<ParticleEffect>();
+    smoke.loop = true;
+    smoke.emissionRate = 40;
+    smoke.lifetime = 0.35f;
+    smoke.speed = 0.6f;
+    smoke.spreadAngle = 12;
+    smoke.startSize = 0.12f;
+    smoke.endSize = 0.4f;
+    smoke.startColor = {0.85f, 0.8f, 0.75f, 0.6f};
+    smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
+    smoke.SetMaterial(Material::Unlit("rocketTrailParticles", Color::White(), BlendMode::Transparent));
+    smoke.GetMaterial()->texture = engine::RenderFrame::ParticleTexture();
+    return rocket.Owner();
+}
+
+// A round watermelon with dark stripes from end to end, long along +z.
+void MelonModel(engine::World& world, engine::Transform& m, float radius) {
+    const Vector3 oblong{1, 1, 1.25f};  // round across, long along its flight
+    Part(world, "rind", m, PrimitiveMesh::Sphere(radius, 20, 14),
+         Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), oblong);
+    // A little proud of the rind.
+    auto stripe = Material::Lit("melonStripe", {0.1f, 0.3f, 0.08f, 1});
+    for (int i = 0; i < 6; ++i)
+        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(radius * 1.06f, 20, 14), stripe,
+             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.3f, 1.0f, 1.0f));
+}
+
+// One half of the broken watermelon on the `side` of x (-1 left, 1 right), its cut face inwards.
+WaterMelonChild& MelonHalf(engine::World& world, engine::Transform& holder, const char* name, float side,
+                           Vector3 force) {
+    SceneObject& half = world.CreateObject(name, &holder);
+    half.SetLayer(kFragmentLayer);
+    half.GetTransform().SetLocalPosition({0.1f * side, 0, 0});
+    auto& body = half.AddComponent<engine::RigidBody>(0.5f);
+    body.SetCollisionDetection(engine::CollisionDetection::Continuous);
+    // Lying still on the floor without gravity, it must not drift off on what the landing left.
+    body.SetDrag(1.5f);
+    body.SetAngularDrag(1.5f);
+    auto& shell = half.AddComponent<engine::SphereCollider>(0.2f);
+    // Half a rind, flattened across the cut, with the red flesh on the cut.
+    Part(world, "rind", half.GetTransform(), PrimitiveMesh::Sphere(0.3f, 18, 12),
+         Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), {0.5f, 1, 1.25f});
+    Part(world, "flesh", half.GetTransform(), PrimitiveMesh::Cylinder(0.27f, 0.04f, 18),
+         Material::Lit("melonFlesh", {0.92f, 0.18f, 0.22f, 1}), {-0.08f * side, 0, 0}, {0, 0, 90},
+         {1, 1, 1.25f});
+    auto& child = half.AddComponent<WaterMelonChild>();
+    child.rigid = body;
+    child.force = force;
+    child.col = shell;
+    return child;
+}
+
+SceneObject& WaterMelonBreakTemplate(engine::World& world) {
+    SceneObject& o = world.CreateObject(std::string(kWaterMelonBreakTemplate));
+    auto& broken = o.AddComponent<WaterMelonBreak>();
+    // Thrown apart, a little up and towards the viewer; impulses of half a kilogram's halves.
+    broken.melonLeft = MelonHalf(world, o.GetTransform(), "melonLeft", -1, {-1.0f, 1.8f, -0.4f});
+    broken.melonRight = MelonHalf(world, o.GetTransform(), "melonRight", 1, {1.0f, 1.8f, -0.4f});
     return o;
 }
 
 SceneObject& WaterMelon(engine::World& world) {
+    SceneObject* breakTemplate = world.LoadTemplate(kWaterMelonBreakTemplate);
+    if (!breakTemplate)
+        throw std::out_of_range("the watermelon needs the template '" +
+                                std::string(kWaterMelonBreakTemplate) + "'");
     SceneObject* model = nullptr;
-    SceneObject& o = ProjectileObject(
+    WaterMelonBullet& melon = ProjectileObject<WaterMelonBullet>(
         world, "WaterMelon",
         [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.32f); },
-        model);
-    engine::Transform& m = model->GetTransform();
-    const Vector3 oblong{1, 1, 1.25f};  // round across, long along its flight
-    Part(world, "rind", m, PrimitiveMesh::Sphere(0.3f, 20, 14),
-         Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), oblong);
-    // Dark stripes from end to end, a little proud of the rind.
-    auto stripe = Material::Lit("melonStripe", {0.1f, 0.3f, 0.08f, 1});
-    for (int i = 0; i < 6; ++i)
-        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(0.318f, 20, 14), stripe,
-             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.3f, 1.0f, 1.0f));
-    return o;
+        true, model);
+    melon.waterMelonPrefab = breakTemplate->GetComponent<WaterMelonBreak>();
+    melon.hight = 2.5f;
+    MelonModel(world, model->GetTransform(), 0.3f);
+    return melon.Owner();
 }
 
-SceneObject& VampireBullet(engine::World& world) {
+// A set of teeth in two jaws that can snap: the upper gum with four teeth and two fangs, the lower
+// gum with four teeth.
+void TeethModel(engine::World& world, engine::Transform& m, float scale) {
+    auto gum = Material::Lit("vampireGum", {0.8f, 0.3f, 0.35f, 1});
+    auto enamel = Material::Lit("vampireTooth", {0.97f, 0.96f, 0.9f, 1});
+    for (float jaw : {1.0f, -1.0f}) {
+        SceneObject& j = world.CreateObject(jaw > 0 ? "upperJaw" : "lowerJaw", &m);
+        // Hinged at the back.
+        j.GetTransform().SetLocalPosition(Vector3(0, 0.02f * jaw, 0.06f) * scale);
+        engine::Transform& t = j.GetTransform();
+        Part(world, "gum", t, PrimitiveMesh::Capsule(0.07f * scale, 0.4f * scale, 14, 4), gum,
+             Vector3(0, 0.06f * jaw, -0.03f) * scale, {0, 0, 90});
+        // In front of the gum on the viewer's side, so that they read from behind the throw.
+        for (int i = 0; i < 4; ++i)
+            Part(world, "tooth" + std::to_string(i), t,
+                 PrimitiveMesh::Box(Vector3(0.055f, 0.08f, 0.05f) * scale), enamel,
+                 Vector3(-0.09f + 0.06f * static_cast<float>(i), 0.01f * jaw, -0.11f) * scale);
+        if (jaw < 0) continue;
+        for (float side : {-1.0f, 1.0f})
+            Part(world, side < 0 ? "fangLeft" : "fangRight", t,
+                 PrimitiveMesh::Cone(0.035f * scale, 0.16f * scale, 10), enamel,
+                 Vector3(0.15f * side, -0.04f, -0.11f) * scale, {180, 0, 0});
+    }
+}
+
+// The jaws snap shut and open again while the teeth fly.
+std::shared_ptr<const engine::PoseGraph> TeethSnap() {
+    auto clip = std::make_shared<engine::PoseClip>();
+    for (float jaw : {1.0f, -1.0f}) {
+        engine::BoneTrack track;
+        track.path = jaw > 0 ? "upperJaw" : "lowerJaw";
+        const auto open = engine::math::Euler({-22 * jaw, 0, 0}), shut = engine::math::Euler({0, 0, 0});
+        track.rotation = {{0, open}, {0.1f, shut}, {0.22f, open}};
+        clip->tracks.push_back(track);
+    }
+    auto graph = std::make_shared<engine::PoseGraph>();
+    graph->AddState("Snap", clip);
+    return graph;
+}
+
+SceneObject& VampireBulletTemplate(engine::World& world) {
     SceneObject* model = nullptr;
-    SceneObject& o = ProjectileObject(
+    VampireBullet& teeth = ProjectileObject<VampireBullet>(
         world, "VampireBullet",
         [](SceneObject& s) -> engine::Collider& {
             return s.AddComponent<engine::BoxCollider>(Vector3(0.4f, 0.3f, 0.2f));
         },
-        model);
-    // Thrown once, then it falls.
-    FlyingBody(o, 2.5f, true);
-    engine::Transform& m = model->GetTransform();
-    Part(world, "gum", m, PrimitiveMesh::Capsule(0.07f, 0.4f, 14, 4),
-         Material::Lit("vampireGum", {0.8f, 0.3f, 0.35f, 1}), {0, 0.06f, 0}, {0, 0, 90});
-    auto enamel = Material::Lit("vampireTooth", {0.97f, 0.96f, 0.9f, 1});
-    for (int i = 0; i < 4; ++i)
-        Part(world, "tooth" + std::to_string(i), m, PrimitiveMesh::Box({0.055f, 0.07f, 0.05f}), enamel,
-             {-0.09f + 0.06f * static_cast<float>(i), 0.0f, -0.02f});
-    for (float side : {-1.0f, 1.0f})
-        Part(world, side < 0 ? "fangLeft" : "fangRight", m, PrimitiveMesh::Cone(0.035f, 0.16f, 10), enamel,
-             {0.15f * side, -0.04f, -0.02f}, {180, 0, 0});
-    return o;
+        false, model);
+    // Thrown once, then they fall; a 3 kg set leaves at about 14 units a second.
+    teeth.rigid = FlyingBody(teeth.Owner(), 3.0f, true);
+    TeethModel(world, model->GetTransform(), 1.0f);
+    // On the model, below the projectile: the projectile finds it among its children.
+    model->AddComponent<engine::Animator>().SetGraph(TeethSnap());
+    return teeth.Owner();
 }
 
 // The wings beat while it flies.
@@ -290,15 +394,8 @@ std::shared_ptr<const engine::PoseGraph> BeeFlight() {
     return graph;
 }
 
-SceneObject& Bee(engine::World& world) {
-    SceneObject* model = nullptr;
-    SceneObject& o = ProjectileObject(
-        world, "Bee",
-        [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.18f); },
-        model);
-    // Steered by its velocity; it falls only once it has hit something.
-    FlyingBody(o, 0.3f, false);
-    engine::Transform& m = model->GetTransform();
+// A striped bee flying sting first along +z, its wings on pivots named wingLeft and wingRight.
+void BeeModel(engine::World& world, engine::Transform& m) {
     auto yellow = Material::Lit("beeStripe", {0.98f, 0.78f, 0.1f, 1});
     auto black = Material::Lit("beeBlack", {0.08f, 0.07f, 0.05f, 1});
     Part(world, "body", m, PrimitiveMesh::Capsule(0.1f, 0.34f, 14, 5), yellow, Vector3(0), kAlongZ);
@@ -306,7 +403,6 @@ SceneObject& Bee(engine::World& world) {
         Part(world, "band" + std::to_string(i), m, PrimitiveMesh::Cylinder(0.104f, 0.05f, 14), black,
              {0, 0, -0.07f + 0.1f * static_cast<float>(i)}, kAlongZ);
     Part(world, "head", m, PrimitiveMesh::Sphere(0.075f, 12, 8), black, {0, 0.01f, -0.19f});
-    // It flies sting first.
     Part(world, "sting", m, PrimitiveMesh::Cone(0.03f, 0.09f, 8), black, {0, 0, 0.2f}, kAlongZ);
     auto wing = Material::Unlit("beeWing", {0.9f, 0.95f, 1, 0.55f}, BlendMode::Transparent);
     for (float side : {-1.0f, 1.0f}) {
@@ -315,8 +411,26 @@ SceneObject& Bee(engine::World& world) {
         Part(world, "wing", pivot.GetTransform(), PrimitiveMesh::Sphere(0.5f, 10, 6), wing,
              {0.1f * side, 0, 0}, Vector3(0), {0.2f, 0.015f, 0.1f});
     }
-    o.AddComponent<engine::Animator>().SetGraph(BeeFlight());
-    return o;
+}
+
+SceneObject& BeeTemplate(engine::World& world) {
+    SceneObject* model = nullptr;
+    BeeBullet& bee = ProjectileObject<BeeBullet>(
+        world, "Bee",
+        [](SceneObject& s) -> engine::Collider& { return s.AddComponent<engine::SphereCollider>(0.18f); },
+        false, model);
+    // Steered by its velocity; it falls only once it has hit something.
+    bee.rigid = FlyingBody(bee.Owner(), 0.3f, false);
+    bee.rigid->SetAngularDrag(2.0f);
+    // About a second to the boss, bobbing a quarter of a unit either side of its course.
+    bee.speedMove = 5.0f;
+    bee.amplitude = 2.5f;
+    bee.frequency = 9.0f;
+    BeeModel(world, model->GetTransform());
+    auto& animator = bee.Owner().AddComponent<engine::Animator>();
+    animator.SetGraph(BeeFlight());
+    bee.animator = animator;
+    return bee.Owner();
 }
 
 // --- the tracer
@@ -356,6 +470,7 @@ std::shared_ptr<const engine::PoseGraph> AkGraph() {
 }  // namespace
 
 void AddWeaponTemplates(engine::World& world, ContentCatalog& catalog) {
+    SetUpProjectileLayers(world);
     using Builder = SceneObject& (*)(engine::World&);
     const std::pair<std::string_view, Builder> builders[] = {
         {"NongSung", NongSung},
@@ -367,13 +482,25 @@ void AddWeaponTemplates(engine::World& world, ContentCatalog& catalog) {
         {"Ak", AkBullet},
         {"Rocket", Rocket},
         {"WaterMelon", WaterMelon},
-        {"VampireBullet", VampireBullet},
-        {"Bee", Bee},
+        {"VampireBullet", VampireBulletTemplate},
+        {"Bee", BeeTemplate},
         {kRayTrailTemplate, RayTrail},
     };
     for (const auto& [name, build] : builders) {
         world.RegisterTemplate(std::string(name), build);
         catalog.AddTemplate(std::string(name));
+    }
+    // Only the watermelon names it.
+    world.RegisterTemplate(std::string(kWaterMelonBreakTemplate), WaterMelonBreakTemplate);
+}
+
+void SetUpProjectileLayers(engine::World& world) {
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    for (int layer = 0; layer < engine::kLayerCount; ++layer) {
+        physics.SetLayersCollide(
+            kProjectileLayer, layer,
+            layer == Layers::Ground || layer == Layers::Boss || layer == Layers::BossRagdoll);
+        physics.SetLayersCollide(kFragmentLayer, layer, layer == Layers::Default || layer == Layers::Ground);
     }
 }
 

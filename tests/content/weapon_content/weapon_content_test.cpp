@@ -9,6 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/animation/animator.hpp"
@@ -25,10 +26,16 @@
 #include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
 #include "weapons/ak.hpp"
+#include "weapons/bee_bullet.hpp"
 #include "weapons/bullet.hpp"
 #include "weapons/effect.hpp"
+#include "weapons/rocket_bullet.hpp"
 #include "weapons/rotate_target.hpp"
 #include "weapons/sensor.hpp"
+#include "weapons/vampire_bullet.hpp"
+#include "weapons/water_melon_break.hpp"
+#include "weapons/water_melon_bullet.hpp"
+#include "weapons/water_melon_child.hpp"
 
 namespace {
 
@@ -88,28 +95,128 @@ TEST_F(WeaponContentTest, EffectsAreParticlesThatOutliveNoneOfTheirBursts) {
     }
 }
 
-TEST_F(WeaponContentTest, ProjectilesAreModelsWithATriggerAndThePlainBullet) {
-    for (std::string_view name : content::kProjectileTemplates) {
-        SCOPED_TRACE(name);
-        const SceneObject& t = *World().LoadTemplate(name);
-        const Bullet* bullet = t.GetComponent<Bullet>();
-        ASSERT_NE(bullet, nullptr);
-        ASSERT_TRUE(bullet->bulletMesh);
-        EXPECT_FALSE(bullet->bulletMesh->Owner().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
-        const engine::Collider* volume = t.GetComponent<engine::Collider>();
-        ASSERT_NE(volume, nullptr);
-        EXPECT_TRUE(volume->IsTrigger());
-    }
-    // The ones physics flies: the bee steered without gravity, the teeth thrown and falling.
-    const engine::RigidBody* bee = World().LoadTemplate("Bee")->GetComponent<engine::RigidBody>();
-    ASSERT_NE(bee, nullptr);
-    EXPECT_FALSE(bee->UseGravity());
-    const engine::RigidBody* teeth = World().LoadTemplate("VampireBullet")->GetComponent<engine::RigidBody>();
-    ASSERT_NE(teeth, nullptr);
-    EXPECT_TRUE(teeth->UseGravity());
-    for (const char* name : {"Ak", "Rocket", "WaterMelon"})
-        EXPECT_EQ(World().LoadTemplate(name)->GetComponent<engine::RigidBody>(), nullptr) << name;
+struct ProjectileCase {
+    const char* name;
+    bool (*isClass)(const Bullet&);
+    bool trigger;
+    enum { None, Falling, Floating } body;
+};
+
+void PrintTo(const ProjectileCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+template <class T>
+bool Is(const Bullet& b) {
+    return typeid(b) == typeid(T);
+}
+
+class ProjectileTemplate : public WeaponContentTest, public testing::WithParamInterface<ProjectileCase> {};
+
+// Each a model with its class; the ones flown by their transforms touch through a trigger, the
+// bodies physics flies collide: the teeth thrown and falling, the bee steered without gravity.
+TEST_P(ProjectileTemplate, IsAModelWithItsClassItsVolumeAndItsBody) {
+    const ProjectileCase& c = GetParam();
+    const SceneObject& t = *World().LoadTemplate(c.name);
+    const Bullet* bullet = t.GetComponent<Bullet>();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_TRUE(c.isClass(*bullet));
+    ASSERT_TRUE(bullet->bulletMesh);
+    EXPECT_FALSE(bullet->bulletMesh->Owner().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
+    const engine::Collider* volume = t.GetComponent<engine::Collider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->IsTrigger(), c.trigger);
+    EXPECT_EQ(t.Layer(), content::kProjectileLayer);
+    const engine::RigidBody* body = t.GetComponent<engine::RigidBody>();
+    ASSERT_EQ(body != nullptr, c.body != ProjectileCase::None);
+    if (body) EXPECT_EQ(body->UseGravity(), c.body == ProjectileCase::Falling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projectiles, ProjectileTemplate,
+    testing::Values(ProjectileCase{"Ak", Is<Bullet>, true, ProjectileCase::None},
+                    ProjectileCase{"Rocket", Is<RocketBullet>, true, ProjectileCase::None},
+                    ProjectileCase{"WaterMelon", Is<WaterMelonBullet>, true, ProjectileCase::None},
+                    ProjectileCase{"VampireBullet", Is<VampireBullet>, false, ProjectileCase::Falling},
+                    ProjectileCase{"Bee", Is<BeeBullet>, false, ProjectileCase::Floating}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeaponContentTest, TheFlyingProjectilesAreWiredToTheirBodiesAndAnimators) {
+    const SceneObject& beeTemplate = *World().LoadTemplate("Bee");
+    const auto& bee = *beeTemplate.GetComponent<BeeBullet>();
+    EXPECT_EQ(bee.rigid.Get(), beeTemplate.GetComponent<engine::RigidBody>());
+    ASSERT_TRUE(bee.animator);
+    EXPECT_EQ(&bee.animator->Owner(), &beeTemplate);
+    EXPECT_GT(bee.speedMove, 0);
+    EXPECT_GT(bee.amplitude, 0);
+    EXPECT_GT(bee.frequency, 0);
+
+    const SceneObject& teethTemplate = *World().LoadTemplate("VampireBullet");
+    const auto& teeth = *teethTemplate.GetComponent<VampireBullet>();
+    EXPECT_EQ(teeth.rigid.Get(), teethTemplate.GetComponent<engine::RigidBody>());
+    // The jaws' animator is below the projectile, where it looks for it.
+    const auto* jaws = teethTemplate.GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(jaws, nullptr);
+    EXPECT_NE(&jaws->Owner(), &teethTemplate);
+}
+
+// The watermelon leaves its broken template: two halves, bodies on the fragment layer, thrown apart
+// a little upwards.
+TEST_F(WeaponContentTest, TheWatermelonBreaksIntoTwoHalvesThrownApart) {
+    const auto& melon = *World().LoadTemplate("WaterMelon")->GetComponent<WaterMelonBullet>();
+    EXPECT_GT(melon.hight, 0);
+    ASSERT_TRUE(melon.waterMelonPrefab);
+    const SceneObject& broken = melon.waterMelonPrefab->Owner();
+    EXPECT_EQ(&broken, World().LoadTemplate(content::kWaterMelonBreakTemplate));
+    const WaterMelonBreak& holder = *melon.waterMelonPrefab;
+    ASSERT_TRUE(holder.melonLeft && holder.melonRight);
+    for (const WaterMelonChild* half : {holder.melonLeft.Get(), holder.melonRight.Get()}) {
+        SCOPED_TRACE(half->Owner().Name());
+        EXPECT_EQ(half->GetTransform().Parent(), &broken.GetTransform());
+        EXPECT_EQ(half->Owner().Layer(), content::kFragmentLayer);
+        ASSERT_TRUE(half->rigid);
+        EXPECT_EQ(&half->rigid->Owner(), &half->Owner());
+        EXPECT_TRUE(half->rigid->UseGravity());
+        EXPECT_FALSE(half->col->IsTrigger());
+        EXPECT_GT(half->force.y, 0);
+        EXPECT_FALSE(half->Owner().GetComponentsInChildren<engine::MeshRenderer>().empty());
+    }
+    EXPECT_EQ(holder.melonLeft->Owner().Name(), "melonLeft");
+    EXPECT_LT(holder.melonLeft->force.x, 0);
+    EXPECT_LT(holder.melonLeft->GetTransform().LocalPosition().x, 0);
+    EXPECT_EQ(holder.melonRight->Owner().Name(), "melonRight");
+    EXPECT_GT(holder.melonRight->force.x, 0);
+    EXPECT_GT(holder.melonRight->GetTransform().LocalPosition().x, 0);
+}
+
+struct MeetCase {
+    const char* name;
+    int layer;
+    bool projectile, fragment;
+};
+
+void PrintTo(const MeetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProjectileLayers : public WeaponContentTest, public testing::WithParamInterface<MeetCase> {};
+
+// Projectiles pass the arena's walls (default layer) and meet the boss and the Ground layer; the
+// halves meet the arena and never the boss.
+TEST_P(ProjectileLayers, MeetOnlyWhatTheyAreFor) {
+    const engine::CollisionMatrix& m = engine::PhysicsWorld::Of(World()).Matrix();
+    EXPECT_EQ(m.Collide(content::kProjectileLayer, GetParam().layer), GetParam().projectile);
+    EXPECT_EQ(m.Collide(content::kFragmentLayer, GetParam().layer), GetParam().fragment);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, ProjectileLayers,
+                         testing::Values(MeetCase{"Default", Layers::Default, false, true},
+                                         MeetCase{"Ground", Layers::Ground, true, true},
+                                         MeetCase{"Boss", Layers::Boss, true, false},
+                                         MeetCase{"BossRagdoll", Layers::BossRagdoll, true, false},
+                                         MeetCase{"Projectile", content::kProjectileLayer, false, false},
+                                         MeetCase{"Fragment", content::kFragmentLayer, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponContentTest, TheTracerIsAShortBrightLineSwitchedOnPerUse) {
     const SceneObject& t = *World().LoadTemplate(content::kRayTrailTemplate);
