@@ -106,10 +106,11 @@ void HiveModel(engine::World& world, engine::Transform& m) {
     auto straw = Material::Lit("hiveStraw", {0.86f, 0.64f, 0.28f, 1});
     auto band = Material::Lit("hiveBand", {0.7f, 0.48f, 0.18f, 1});
     auto dark = Material::Lit("hiveDoor", {0.12f, 0.08f, 0.04f, 1});
-    // Coiled straw: rounded rings narrowing to the top.
+    // Coiled straw: rounded rings narrowing to the top, one mesh drawn at four sizes.
     const float radii[] = {0.36f, 0.34f, 0.29f, 0.21f};
+    const auto ring = PrimitiveMesh::Sphere(0.5f, 18, 10);
     for (int i = 0; i < 4; ++i)
-        Part(world, "ring" + std::to_string(i), m, PrimitiveMesh::Sphere(0.5f, 18, 10), i % 2 ? band : straw,
+        Part(world, "ring" + std::to_string(i), m, ring, i % 2 ? band : straw,
              {0, -0.18f + 0.14f * static_cast<float>(i), 0}, Vector3(0), {2 * radii[i], 0.2f, 2 * radii[i]});
     Part(world, "door", m, PrimitiveMesh::Cylinder(0.09f, 0.04f, 14), dark, {0, -0.12f, 0.33f}, kAlongZ);
     // A bee waiting at the door, facing out.
@@ -127,18 +128,19 @@ void HiveModel(engine::World& world, engine::Transform& m) {
 void BigTeethModel(engine::World& world, engine::Transform& m) {
     auto gum = Material::Lit("vampireGum", {0.8f, 0.3f, 0.35f, 1});
     auto enamel = Material::Lit("vampireTooth", {0.97f, 0.96f, 0.9f, 1});
+    const auto gumMesh = PrimitiveMesh::Capsule(0.13f, 0.8f, 16, 5);
+    const auto tooth = PrimitiveMesh::Box({0.1f, 0.15f, 0.09f});
+    const auto fang = PrimitiveMesh::Cone(0.06f, 0.26f, 12);
     for (float jaw : {1.0f, -1.0f}) {
-        Part(world, jaw > 0 ? "upperGum" : "lowerGum", m, PrimitiveMesh::Capsule(0.13f, 0.8f, 16, 5), gum,
-             {0, 0.17f * jaw, 0.05f}, {0, 0, 90});
+        Part(world, jaw > 0 ? "upperGum" : "lowerGum", m, gumMesh, gum, {0, 0.17f * jaw, 0.05f}, {0, 0, 90});
         // The grin faces the player, who holds the teeth from behind.
         for (int i = 0; i < 5; ++i)
-            Part(world, std::string(jaw > 0 ? "upper" : "lower") + "Tooth" + std::to_string(i), m,
-                 PrimitiveMesh::Box({0.1f, 0.15f, 0.09f}), enamel,
-                 {-0.24f + 0.12f * static_cast<float>(i), 0.07f * jaw, -0.1f});
+            Part(world, std::string(jaw > 0 ? "upper" : "lower") + "Tooth" + std::to_string(i), m, tooth,
+                 enamel, {-0.24f + 0.12f * static_cast<float>(i), 0.07f * jaw, -0.1f});
     }
     for (float side : {-1.0f, 1.0f})
-        Part(world, side < 0 ? "fangLeft" : "fangRight", m, PrimitiveMesh::Cone(0.06f, 0.26f, 12), enamel,
-             {0.33f * side, 0.0f, -0.1f}, {180, 0, 0});
+        Part(world, side < 0 ? "fangLeft" : "fangRight", m, fang, enamel, {0.33f * side, 0.0f, -0.1f},
+             {180, 0, 0});
 }
 
 void HeldMelonModel(engine::World& world, engine::Transform& m) {

@@ -261,20 +261,27 @@ SceneObject& Rocket(engine::World& world) {
 }
 
 // A round watermelon with dark stripes from end to end, long along +z.
-void MelonModel(engine::World& world, engine::Transform& m, float radius) {
+void MelonModel(engine::World& world, engine::Transform& m) {
     const Vector3 oblong{1, 1, 1.25f};  // round across, long along its flight
-    Part(world, "rind", m, PrimitiveMesh::Sphere(radius, 20, 14),
+    Part(world, "rind", m, PrimitiveMesh::Sphere(0.3f, 20, 14),
          Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), oblong);
-    // A little proud of the rind.
+    // One shell a little proud of the rind, turned and squeezed into each stripe.
     auto stripe = Material::Lit("melonStripe", {0.1f, 0.3f, 0.08f, 1});
+    const auto shell = PrimitiveMesh::Sphere(0.318f, 20, 14);
     for (int i = 0; i < 6; ++i)
-        Part(world, "stripe" + std::to_string(i), m, PrimitiveMesh::Sphere(radius * 1.06f, 20, 14), stripe,
-             Vector3(0), {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.3f, 1.0f, 1.0f));
+        Part(world, "stripe" + std::to_string(i), m, shell, stripe, Vector3(0),
+             {0, 0, 30.0f * static_cast<float>(i)}, oblong * Vector3(0.3f, 1.0f, 1.0f));
 }
+
+// What both halves of the broken watermelon are drawn with.
+struct HalfLook {
+    std::shared_ptr<engine::Mesh> rind, flesh;
+    std::shared_ptr<Material> rindLook, fleshLook;
+};
 
 // One half of the broken watermelon on the `side` of x (-1 left, 1 right), its cut face inwards.
 WaterMelonChild& MelonHalf(engine::World& world, engine::Transform& holder, const char* name, float side,
-                           Vector3 force) {
+                           Vector3 force, const HalfLook& look) {
     SceneObject& half = world.CreateObject(name, &holder);
     half.SetLayer(kFragmentLayer);
     half.GetTransform().SetLocalPosition({0.1f * side, 0, 0});
@@ -285,10 +292,9 @@ WaterMelonChild& MelonHalf(engine::World& world, engine::Transform& holder, cons
     body.SetAngularDrag(1.5f);
     auto& shell = half.AddComponent<engine::SphereCollider>(0.2f);
     // Half a rind, flattened across the cut, with the red flesh on the cut.
-    Part(world, "rind", half.GetTransform(), PrimitiveMesh::Sphere(0.3f, 18, 12),
-         Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}), Vector3(0), Vector3(0), {0.5f, 1, 1.25f});
-    Part(world, "flesh", half.GetTransform(), PrimitiveMesh::Cylinder(0.27f, 0.04f, 18),
-         Material::Lit("melonFlesh", {0.92f, 0.18f, 0.22f, 1}), {-0.08f * side, 0, 0}, {0, 0, 90},
+    Part(world, "rind", half.GetTransform(), look.rind, look.rindLook, Vector3(0), Vector3(0),
+         {0.5f, 1, 1.25f});
+    Part(world, "flesh", half.GetTransform(), look.flesh, look.fleshLook, {-0.08f * side, 0, 0}, {0, 0, 90},
          {1, 1, 1.25f});
     auto& child = half.AddComponent<WaterMelonChild>();
     child.rigid = body;
@@ -300,9 +306,12 @@ WaterMelonChild& MelonHalf(engine::World& world, engine::Transform& holder, cons
 SceneObject& WaterMelonBreakTemplate(engine::World& world) {
     SceneObject& o = world.CreateObject(std::string(kWaterMelonBreakTemplate));
     auto& broken = o.AddComponent<WaterMelonBreak>();
+    const HalfLook look{PrimitiveMesh::Sphere(0.3f, 18, 12), PrimitiveMesh::Cylinder(0.27f, 0.04f, 18),
+                        Material::Lit("melonRind", {0.3f, 0.62f, 0.2f, 1}),
+                        Material::Lit("melonFlesh", {0.92f, 0.18f, 0.22f, 1})};
     // Thrown apart, a little up and towards the viewer; impulses of half a kilogram's halves.
-    broken.melonLeft = MelonHalf(world, o.GetTransform(), "melonLeft", -1, {-1.0f, 1.8f, -0.4f});
-    broken.melonRight = MelonHalf(world, o.GetTransform(), "melonRight", 1, {1.0f, 1.8f, -0.4f});
+    broken.melonLeft = MelonHalf(world, o.GetTransform(), "melonLeft", -1, {-1.0f, 1.8f, -0.4f}, look);
+    broken.melonRight = MelonHalf(world, o.GetTransform(), "melonRight", 1, {1.0f, 1.8f, -0.4f}, look);
     return o;
 }
 
@@ -318,32 +327,32 @@ SceneObject& WaterMelon(engine::World& world) {
         true, model);
     melon.waterMelonPrefab = breakTemplate->GetComponent<WaterMelonBreak>();
     melon.hight = 2.5f;
-    MelonModel(world, model->GetTransform(), 0.3f);
+    MelonModel(world, model->GetTransform());
     return melon.Owner();
 }
 
 // A set of teeth in two jaws that can snap: the upper gum with four teeth and two fangs, the lower
 // gum with four teeth.
-void TeethModel(engine::World& world, engine::Transform& m, float scale) {
+void TeethModel(engine::World& world, engine::Transform& m) {
     auto gum = Material::Lit("vampireGum", {0.8f, 0.3f, 0.35f, 1});
     auto enamel = Material::Lit("vampireTooth", {0.97f, 0.96f, 0.9f, 1});
+    const auto gumMesh = PrimitiveMesh::Capsule(0.07f, 0.4f, 14, 4);
+    const auto tooth = PrimitiveMesh::Box({0.055f, 0.08f, 0.05f});
+    const auto fang = PrimitiveMesh::Cone(0.035f, 0.16f, 10);
     for (float jaw : {1.0f, -1.0f}) {
         SceneObject& j = world.CreateObject(jaw > 0 ? "upperJaw" : "lowerJaw", &m);
         // Hinged at the back.
-        j.GetTransform().SetLocalPosition(Vector3(0, 0.02f * jaw, 0.06f) * scale);
+        j.GetTransform().SetLocalPosition({0, 0.02f * jaw, 0.06f});
         engine::Transform& t = j.GetTransform();
-        Part(world, "gum", t, PrimitiveMesh::Capsule(0.07f * scale, 0.4f * scale, 14, 4), gum,
-             Vector3(0, 0.06f * jaw, -0.03f) * scale, {0, 0, 90});
+        Part(world, "gum", t, gumMesh, gum, {0, 0.06f * jaw, -0.03f}, {0, 0, 90});
         // In front of the gum on the viewer's side, so that they read from behind the throw.
         for (int i = 0; i < 4; ++i)
-            Part(world, "tooth" + std::to_string(i), t,
-                 PrimitiveMesh::Box(Vector3(0.055f, 0.08f, 0.05f) * scale), enamel,
-                 Vector3(-0.09f + 0.06f * static_cast<float>(i), 0.01f * jaw, -0.11f) * scale);
+            Part(world, "tooth" + std::to_string(i), t, tooth, enamel,
+                 {-0.09f + 0.06f * static_cast<float>(i), 0.01f * jaw, -0.11f});
         if (jaw < 0) continue;
         for (float side : {-1.0f, 1.0f})
-            Part(world, side < 0 ? "fangLeft" : "fangRight", t,
-                 PrimitiveMesh::Cone(0.035f * scale, 0.16f * scale, 10), enamel,
-                 Vector3(0.15f * side, -0.04f, -0.11f) * scale, {180, 0, 0});
+            Part(world, side < 0 ? "fangLeft" : "fangRight", t, fang, enamel, {0.15f * side, -0.04f, -0.11f},
+                 {180, 0, 0});
     }
 }
 
@@ -372,7 +381,7 @@ SceneObject& VampireBulletTemplate(engine::World& world) {
         false, model);
     // Thrown once, then they fall; a 3 kg set leaves at about 14 units a second.
     teeth.rigid = FlyingBody(teeth.Owner(), 3.0f, true);
-    TeethModel(world, model->GetTransform(), 1.0f);
+    TeethModel(world, model->GetTransform());
     // On the model, below the projectile: the projectile finds it among its children.
     model->AddComponent<engine::Animator>().SetGraph(TeethSnap());
     return teeth.Owner();
@@ -399,17 +408,19 @@ void BeeModel(engine::World& world, engine::Transform& m) {
     auto yellow = Material::Lit("beeStripe", {0.98f, 0.78f, 0.1f, 1});
     auto black = Material::Lit("beeBlack", {0.08f, 0.07f, 0.05f, 1});
     Part(world, "body", m, PrimitiveMesh::Capsule(0.1f, 0.34f, 14, 5), yellow, Vector3(0), kAlongZ);
+    const auto band = PrimitiveMesh::Cylinder(0.104f, 0.05f, 14);
     for (int i = 0; i < 2; ++i)
-        Part(world, "band" + std::to_string(i), m, PrimitiveMesh::Cylinder(0.104f, 0.05f, 14), black,
-             {0, 0, -0.07f + 0.1f * static_cast<float>(i)}, kAlongZ);
+        Part(world, "band" + std::to_string(i), m, band, black, {0, 0, -0.07f + 0.1f * static_cast<float>(i)},
+             kAlongZ);
     Part(world, "head", m, PrimitiveMesh::Sphere(0.075f, 12, 8), black, {0, 0.01f, -0.19f});
     Part(world, "sting", m, PrimitiveMesh::Cone(0.03f, 0.09f, 8), black, {0, 0, 0.2f}, kAlongZ);
     auto wing = Material::Unlit("beeWing", {0.9f, 0.95f, 1, 0.55f}, BlendMode::Transparent);
+    const auto wingMesh = PrimitiveMesh::Sphere(0.5f, 10, 6);
     for (float side : {-1.0f, 1.0f}) {
         SceneObject& pivot = world.CreateObject(side < 0 ? "wingLeft" : "wingRight", &m);
         pivot.GetTransform().SetLocalPosition({0.04f * side, 0.09f, -0.02f});
-        Part(world, "wing", pivot.GetTransform(), PrimitiveMesh::Sphere(0.5f, 10, 6), wing,
-             {0.1f * side, 0, 0}, Vector3(0), {0.2f, 0.015f, 0.1f});
+        Part(world, "wing", pivot.GetTransform(), wingMesh, wing, {0.1f * side, 0, 0}, Vector3(0),
+             {0.2f, 0.015f, 0.1f});
     }
 }
 
