@@ -32,17 +32,63 @@ Rect Canvas::PixelRect() const {
 }
 
 void Canvas::FitScreen() {
-    RectTransform& rect = RectTransform::On(Owner());
     const Vector2 screen = ScreenSize();
     const float scale = ScaleFactor();
+    if (LastLayoutHolds(screen, scale)) {
+        AdoptMoves();
+        return;
+    }
+    RectTransform& rect = RectTransform::On(Owner());
     rect.AdoptSubtree();
+    // Other canvases may hold this one's rectangle in their layouts.
+    if (rect.anchorMin != Vector2(0) || rect.anchorMax != Vector2(0) || rect.pivot != Vector2(0.5f) ||
+        rect.sizeDelta != screen / scale || rect.anchoredPosition != screen * 0.5f)
+        ++RectTransform::shapeVersion;
     rect.anchorMin = Vector2(0);
     rect.anchorMax = Vector2(0);
     rect.pivot = Vector2(0.5f);
     rect.sizeDelta = screen / scale;
     rect.anchoredPosition = screen * 0.5f;
     GetTransform().SetLocalScale(Vector3(scale));
-    rect.Layout();
+    last.rects.clear();
+    rect.Layout(&last.rects);
+    last.shapeVersion = RectTransform::shapeVersion;
+    last.hierarchyVersion = Transform::HierarchyVersion();
+    last.valid = true;
+}
+
+bool Canvas::LastLayoutHolds(Vector2 screen, float scale) const {
+    if (!last.valid || last.shapeVersion != RectTransform::shapeVersion ||
+        last.hierarchyVersion != Transform::HierarchyVersion())
+        return false;
+    // No rectangle was made since, so the one found then is still the object's while it lives.
+    const RectTransform& rect = *last.rects.front().rect;
+    if (!rect.IsAlive() || rect.anchorMin != Vector2(0) || rect.anchorMax != Vector2(0) ||
+        rect.pivot != Vector2(0.5f) || rect.sizeDelta != screen / scale || rect.anchoredPosition != screen * 0.5f)
+        return false;
+    const Vector3 local = GetTransform().LocalPosition();
+    if (Vector2(local.x, local.y) != rect.laidOut || GetTransform().LocalScale() != Vector3(scale)) return false;
+    // A rectangle destroyed this frame is still in memory until the frame ends, but no longer found.
+    for (const RectTransform::Placed& placed : last.rects)
+        if (!placed.rect->IsAlive()) return false;
+    return true;
+}
+
+void Canvas::AdoptMoves() {
+    // What adopting and laying out again does to a rectangle moved through its Transform, whose
+    // anchors' reference point stays where it was.
+    for (size_t i = 1; i < last.rects.size(); ++i) {
+        RectTransform& rect = *last.rects[i].rect;
+        Transform& transform = rect.GetTransform();
+        const Vector3 local = transform.LocalPosition();
+        const Vector2 at(local.x, local.y);
+        if (at == rect.laidOut) continue;
+        const Vector2 reference = last.rects[i].anchorReference;
+        rect.anchoredPosition = at - reference;
+        const Vector2 place = reference + rect.anchoredPosition;
+        transform.SetLocalPosition({place.x, place.y, local.z});
+        rect.laidOut = place;
+    }
 }
 
 void Canvas::OnEnabled() {
