@@ -17,6 +17,14 @@ glm::mat4 LocalMatrix(Vector3 p, Quaternion r, Vector3 s) {
             glm::vec4(p, 1)};
 }
 
+// a * b for matrices whose last rows are (0, 0, 0, 1): the terms that row would add are zeros.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 m;
+    for (int i = 0; i < 3; ++i) m[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+
 }  // namespace
 
 const Transform::WorldPose& Transform::Pose() const {
@@ -24,7 +32,7 @@ const Transform::WorldPose& Transform::Pose() const {
         const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
         if (parent) {
             const WorldPose& above = parent->Pose();
-            worldPose.matrix = above.matrix * local;
+            worldPose.matrix = AffineProduct(above.matrix, local);
             worldPose.rotation = above.rotation * localRotation;
         } else {
             worldPose.matrix = local;
