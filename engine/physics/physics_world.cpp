@@ -546,7 +546,7 @@ void PhysicsWorld::PhysicsStep(World& world, float dt) {
     SyncTransforms(&movedObjects);
     ApplyForces();
     ReconcileJoints();
-    if (!StepRefreshesBoxesInTime(dt))
+    if (!movedObjects.empty() && !StepRefreshesBoxesInTime(dt))
         for (btCollisionObject* object : movedObjects) dynamics->updateSingleAabb(object);
     dynamics->stepSimulation(dt, 0);
     ++steps;
