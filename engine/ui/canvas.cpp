@@ -34,10 +34,7 @@ Rect Canvas::PixelRect() const {
 void Canvas::FitScreen() {
     const Vector2 screen = ScreenSize();
     const float scale = ScaleFactor();
-    if (LastLayoutHolds(screen, scale)) {
-        AdoptMoves();
-        return;
-    }
+    if (FollowLastLayout(screen, scale)) return;
     RectTransform& rect = RectTransform::On(Owner());
     rect.AdoptSubtree();
     // Other canvases may hold this one's rectangle in their layouts.
@@ -57,7 +54,7 @@ void Canvas::FitScreen() {
     last.valid = true;
 }
 
-bool Canvas::LastLayoutHolds(Vector2 screen, float scale) const {
+bool Canvas::FollowLastLayout(Vector2 screen, float scale) {
     if (!last.valid || last.shapeVersion != RectTransform::shapeVersion ||
         last.hierarchyVersion != Transform::HierarchyVersion())
         return false;
@@ -68,9 +65,15 @@ bool Canvas::LastLayoutHolds(Vector2 screen, float scale) const {
         return false;
     const Vector3 local = GetTransform().LocalPosition();
     if (Vector2(local.x, local.y) != rect.laidOut || GetTransform().LocalScale() != Vector3(scale)) return false;
-    // A rectangle destroyed this frame is still in memory until the frame ends, but no longer found.
-    for (const RectTransform::Placed& placed : last.rects)
+    bool moved = false;
+    for (const RectTransform::Placed& placed : last.rects) {
+        // A rectangle destroyed this frame is still in memory until the frame ends, but no longer
+        // found.
         if (!placed.rect->IsAlive()) return false;
+        const Vector3 at = placed.transform->LocalPosition();
+        moved |= Vector2(at.x, at.y) != placed.rect->laidOut;
+    }
+    if (moved) AdoptMoves();
     return true;
 }
 
@@ -78,15 +81,14 @@ void Canvas::AdoptMoves() {
     // What adopting and laying out again does to a rectangle moved through its Transform, whose
     // anchors' reference point stays where it was.
     for (size_t i = 1; i < last.rects.size(); ++i) {
-        RectTransform& rect = *last.rects[i].rect;
-        Transform& transform = rect.GetTransform();
-        const Vector3 local = transform.LocalPosition();
+        const RectTransform::Placed& placed = last.rects[i];
+        RectTransform& rect = *placed.rect;
+        const Vector3 local = placed.transform->LocalPosition();
         const Vector2 at(local.x, local.y);
         if (at == rect.laidOut) continue;
-        const Vector2 reference = last.rects[i].anchorReference;
-        rect.anchoredPosition = at - reference;
-        const Vector2 place = reference + rect.anchoredPosition;
-        transform.SetLocalPosition({place.x, place.y, local.z});
+        rect.anchoredPosition = at - placed.anchorReference;
+        const Vector2 place = placed.anchorReference + rect.anchoredPosition;
+        placed.transform->SetLocalPosition({place.x, place.y, local.z});
         rect.laidOut = place;
     }
 }

@@ -53,7 +53,8 @@ class Canvas final : public Component {
         std::vector<RectTransform::Placed> rects;  // the canvas's own first
     };
 
-    bool LastLayoutHolds(Vector2 screen, float scale) const;
+    // False when the canvas must be laid out afresh; otherwise takes in the moves made since.
+    bool FollowLastLayout(Vector2 screen, float scale);
     void AdoptMoves();
 
     LastLayout last;

@@ -161,7 +161,7 @@ void RectTransform::Place(const Rect* parentRect, std::vector<Placed>* placed) {
     const Vector2 place = reference + anchoredPosition;
     transform.SetLocalPosition({place.x, place.y, transform.LocalPosition().z});
     laidOut = place;
-    if (placed) placed->push_back({this, reference});
+    if (placed) placed->push_back({this, &transform, reference});
 }
 
 void RectTransform::LayoutChildren(const Rect* ownRect, std::vector<Placed>* placed) {

@@ -81,6 +81,7 @@ class RectTransform final : public Component {
     // A rectangle as a layout left it, with the anchors' reference point it was placed from.
     struct Placed {
         RectTransform* rect;
+        Transform* transform;
         Vector2 anchorReference;
     };
 
