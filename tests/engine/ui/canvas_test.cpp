@@ -108,6 +108,10 @@ const RelayoutCase kRelayoutCases[] = {
      [](Hud& h) { RectTransform::On(h.holder); }, {740, 1060}, {490, 910}, {0, 0}},
     {"badge moved through its Transform",
      [](Hud& h) { h.badge.GetTransform().SetPosition({700, 1000, 0}); }, {700, 1000}, {540, 960}, {-40, -60}},
+    // Fine enough that taking the anchors' reference off and back on rounds differently.
+    {"badge moved finely through its local position",
+     [](Hud& h) { h.badge.GetTransform().SetLocalPosition({0.123456f, 0.654321f, 0}); },
+     {540.123456f, 960.654321f}, {540, 960}, {0.123456f - 200, 0.654321f - 100}},
     {"panel grown, then the badge moved through its Transform",
      [](Hud& h) {
          h.panel.SetSizeDelta({600, 300});
