@@ -55,6 +55,9 @@ class Collider : public Component {
     RigidBody* body = nullptr;
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> object;  // its own Bullet object when static or a trigger
+    // The pose the own object was last given, so that a collider that stays put costs no conversion.
+    Vector3 objectPosition{0};
+    Quaternion objectRotation = math::Identity();
     Vector3 shapeScale{1};
     int layer = 0;
 };

@@ -369,7 +369,10 @@ void PhysicsWorld::Detach(Collider& collider) {
 void PhysicsWorld::AddOwnObject(Collider& collider) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider.shape.get());
-    object->setWorldTransform(ToBullet(ColliderPose(collider)));
+    const Pose pose = ColliderPose(collider);
+    object->setWorldTransform(ToBullet(pose));
+    collider.objectPosition = pose.position;
+    collider.objectRotation = pose.rotation;
     object->setUserPointer(&collider);
     if (collider.trigger) {
         object->setUserIndex(kTriggerObject);
@@ -539,16 +542,38 @@ void PhysicsWorld::ForgetTouching(const Collider& collider) {
 // --- the step
 
 void PhysicsWorld::PhysicsStep(World& world, float dt) {
-    SyncTransforms();
+    movedObjects.clear();
+    SyncTransforms(&movedObjects);
     ApplyForces();
     ReconcileJoints();
+    if (!movedObjects.empty() && !StepRefreshesBoxesInTime(dt))
+        for (btCollisionObject* object : movedObjects) dynamics->updateSingleAabb(object);
     dynamics->stepSimulation(dt, 0);
     ++steps;
     WriteBack();
     ReportContacts(world);
 }
 
-void PhysicsWorld::SyncTransforms() {
+// A step refreshes every bounding box before it pairs anything, but Bullet sweeps the active swept
+// dynamic bodies for their predictive contacts before that, through the boxes as they are; and a
+// step too short to count does nothing at all.
+bool PhysicsWorld::StepRefreshesBoxesInTime(float dt) const {
+    if (!dynamics->getForceUpdateAllAabbs() || btFuzzyZero(dt)) return false;
+    for (const RigidBody* b : bodies) {
+        const btRigidBody& body = *b->body;
+        if (!body.isStaticOrKinematicObject() && body.isActive() && body.getCcdSquareMotionThreshold() != 0)
+            return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::SyncTransforms(std::vector<btCollisionObject*>* movedObjects) {
+    const auto refresh = [this, movedObjects](btCollisionObject& object) {
+        if (movedObjects)
+            movedObjects->push_back(&object);
+        else
+            dynamics->updateSingleAabb(&object);
+    };
     for (Collider* c : colliders) {
         const int layer = c->Owner().Layer();
         if (layer == c->layer) continue;
@@ -566,10 +591,15 @@ void PhysicsWorld::SyncTransforms() {
 
     for (Collider* c : colliders) {
         if (!c->object) continue;
-        const btTransform pose = ToBullet(ColliderPose(*c));
+        // Only the physics world places its own objects, so the same pose makes the same transform.
+        const Pose now = ColliderPose(*c);
+        if (now.position == c->objectPosition && now.rotation == c->objectRotation) continue;
+        c->objectPosition = now.position;
+        c->objectRotation = now.rotation;
+        const btTransform pose = ToBullet(now);
         if (pose == c->object->getWorldTransform()) continue;
         c->object->setWorldTransform(pose);
-        dynamics->updateSingleAabb(c->object.get());
+        refresh(*c->object);
     }
     for (RigidBody* b : bodies) {
         btRigidBody& body = *b->body;
@@ -579,7 +609,7 @@ void PhysicsWorld::SyncTransforms() {
             if (!(pose == body.getWorldTransform())) {
                 // Bullet takes the kinematic velocity from this move.
                 body.setWorldTransform(pose);
-                dynamics->updateSingleAabb(&body);
+                refresh(body);
             }
         } else if (t.LocalPosition() != b->writtenLocalPosition ||
                    t.LocalRotation() != b->writtenLocalRotation) {
@@ -588,7 +618,7 @@ void PhysicsWorld::SyncTransforms() {
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
-            dynamics->updateSingleAabb(&body);
+            refresh(body);
             b->bulletPosition = FromBullet(pose.getOrigin());
             b->bulletRotation = FromBullet(pose.getRotation());
             b->writtenLocalPosition = t.LocalPosition();

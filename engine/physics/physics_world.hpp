@@ -112,7 +112,10 @@ class PhysicsWorld final : public WorldSystem {
 
     bool Sweep(const btConvexShape& shape, Vector3 start, Quaternion orientation, Vector3 direction,
                float distance, LayerMask mask, PhysicsHit* hit, std::vector<PhysicsHit>* all);
-    void SyncTransforms();
+    // Gives Bullet the poses the transforms have now. Each moved object's bounding box is refreshed
+    // at once, or, when `movedObjects` is given, listed there for the step to refresh if it must.
+    void SyncTransforms(std::vector<btCollisionObject*>* movedObjects = nullptr);
+    bool StepRefreshesBoxesInTime(float dt) const;
     void ApplyForces();
     void WriteBack();
     void ReportContacts(World& world);
@@ -150,6 +153,7 @@ class PhysicsWorld final : public WorldSystem {
     std::vector<ContactPoint> pointsA;
     std::vector<ContactPoint> pointsB;
     std::vector<Component*> recipients;
+    std::vector<btCollisionObject*> movedObjects;
 
     std::uint64_t steps = 0;
     bool bodyOrderDirty = false;

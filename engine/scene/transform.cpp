@@ -1,7 +1,7 @@
 #include "engine/scene/transform.hpp"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/scene/scene_object.hpp"
@@ -10,35 +10,60 @@
 namespace engine {
 namespace {
 
+// translate(p) * rotate(r) * scale(s), written out: the rotation's columns scaled, then the offset.
 glm::mat4 LocalMatrix(Vector3 p, Quaternion r, Vector3 s) {
-    return glm::translate(glm::mat4(1), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1), s);
+    const glm::mat3 rotation = glm::mat3_cast(r);
+    return {glm::vec4(rotation[0] * s.x, 0), glm::vec4(rotation[1] * s.y, 0), glm::vec4(rotation[2] * s.z, 0),
+            glm::vec4(p, 1)};
 }
 
-glm::mat4 WorldMatrix(const Transform& t) {
-    glm::mat4 m = LocalMatrix(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    for (const Transform* p = t.Parent(); p; p = p->Parent())
-        m = LocalMatrix(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+// a * b for matrices whose last rows are (0, 0, 0, 1): the terms that row would add are zeros.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 m;
+    for (int i = 0; i < 3; ++i) m[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
     return m;
 }
 
 }  // namespace
 
+const Transform::WorldPose& Transform::Pose() const {
+    if (!worldCurrent) {
+        const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
+        if (parent) {
+            const WorldPose& above = parent->Pose();
+            worldPose.matrix = AffineProduct(above.matrix, local);
+            worldPose.rotation = above.rotation * localRotation;
+        } else {
+            worldPose.matrix = local;
+            worldPose.rotation = localRotation;
+        }
+        worldCurrent = true;
+    }
+    return worldPose;
+}
+
+void Transform::MarkStale() {
+    worldCurrent = false;
+    for (Transform* child : children) child->Moved();
+}
+
 Vector3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    return parent ? Vector3(parent->Pose().matrix * glm::vec4(localPosition, 1)) : localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const {
-    Quaternion q = localRotation;
-    for (const Transform* p = parent; p; p = p->parent) q = p->localRotation * q;
-    return q;
+    return Pose().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Moved();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -59,15 +84,15 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    return WorldMatrix(*this);
+    return Pose().matrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(WorldMatrix(*this) * glm::vec4(local, 1));
+    return Vector3(Pose().matrix * glm::vec4(local, 1));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(WorldMatrix(*this)) * glm::vec4(world, 1));
+    return Vector3(glm::inverse(Pose().matrix) * glm::vec4(world, 1));
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
@@ -81,15 +106,32 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    ++hierarchyVersion;
+    Moved();
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
-        localScale = worldScale / glm::max(parentScale, Vector3(1e-12f));
+        SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-12f)));
     }
     Owner().RefreshActive();
     if (wasActive != Owner().ActiveInHierarchy() && !Owner().IsTemplate())
         Owner().GetWorld().OnActiveChanged(Owner(), wasActive);
+}
+
+void Transform::LinkCopyUnder(Transform& copiedParent) {
+    parent = &copiedParent;
+    copiedParent.children.push_back(this);
+    ++hierarchyVersion;
+    MarkStale();
+}
+
+void Transform::DetachFromParent() {
+    if (!parent) return;
+    std::erase(parent->children, this);
+    parent = nullptr;
+    ++hierarchyVersion;
+    Moved();
 }
 
 Transform* Transform::GetChild(int index) const {

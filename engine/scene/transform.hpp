@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace engine {
 
 // Position, rotation and scale of a scene object, local to its parent. Every scene object has one.
+//
+// The world matrix and rotation are kept once worked out, until this transform or one above it
+// changes its local pose or its parent: reads of deep bone chains are then cheap. A transform whose
+// pose is current has a current parent, so marking one stale stops at a stale one.
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -21,13 +26,25 @@ class Transform final : public Component {
           localScale(other.localScale) {}
 
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vector3 p) { localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition = p;
+        Moved();
+    }
     Quaternion LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quaternion q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation = glm::normalize(q);
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation = math::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation = math::Euler(degrees);
+        Moved();
+    }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vector3 s) { localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale = s;
+        Moved();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -61,13 +78,35 @@ class Transform final : public Component {
     Transform& Root();
     bool IsChildOf(const Transform& other) const;
 
+    // Changes whenever any transform of the process changes parent, so that what is derived from
+    // the tree's shape (the UI's layout order) can tell it still holds.
+    static std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+
   private:
     friend class World;
+    struct WorldPose {
+        glm::mat4 matrix;
+        Quaternion rotation;
+    };
+
+    const WorldPose& Pose() const;
+    void Moved() {
+        if (worldCurrent) MarkStale();
+    }
+    void MarkStale();
+    // The links the world makes directly: a copied child put under its copied parent, and an
+    // object taken out of the tree as it is destroyed.
+    void LinkCopyUnder(Transform& copiedParent);
+    void DetachFromParent();
+
     Vector3 localPosition{0};
     Quaternion localRotation = math::Identity();
     Vector3 localScale{1};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    mutable WorldPose worldPose{glm::mat4(1), math::Identity()};
+    mutable bool worldCurrent = false;
+    static inline std::uint64_t hierarchyVersion = 0;
 };
 
 }  // namespace engine

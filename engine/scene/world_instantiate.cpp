@@ -87,9 +87,7 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
     for (size_t i = 1; i < sourceTree.size(); ++i) {
         Transform* srcParent = sourceTree[i]->transform->Parent();
         auto* parentCopy = static_cast<SceneObject*>(Resolve(remap.at(srcParent->Owner().handle.serial)));
-        Transform& t = *copies[i]->transform;
-        t.parent = parentCopy->transform;
-        parentCopy->transform->children.push_back(&t);
+        copies[i]->transform->LinkCopyUnder(*parentCopy->transform);
     }
     SceneObject& root = *copies.front();
     root.RefreshActive();

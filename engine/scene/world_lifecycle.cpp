@@ -198,9 +198,8 @@ void World::DestroyObjectNow(SceneObject& object) {
         c->destroyed = true;
     }
     for (SceneObject* o : tree) FreeSlot(o->handle);
-    if (Transform* parent = object.transform->parent) {
-        std::erase(parent->children, object.transform);
-        object.transform->parent = nullptr;
+    if (object.transform->parent) {
+        object.transform->DetachFromParent();
         object.RefreshActive();
     }
     needsCompaction = true;

@@ -32,17 +32,65 @@ Rect Canvas::PixelRect() const {
 }
 
 void Canvas::FitScreen() {
-    RectTransform& rect = RectTransform::On(Owner());
     const Vector2 screen = ScreenSize();
     const float scale = ScaleFactor();
+    if (FollowLastLayout(screen, scale)) return;
+    RectTransform& rect = RectTransform::On(Owner());
     rect.AdoptSubtree();
+    // Other canvases may hold this one's rectangle in their layouts.
+    if (rect.anchorMin != Vector2(0) || rect.anchorMax != Vector2(0) || rect.pivot != Vector2(0.5f) ||
+        rect.sizeDelta != screen / scale || rect.anchoredPosition != screen * 0.5f)
+        ++RectTransform::shapeVersion;
     rect.anchorMin = Vector2(0);
     rect.anchorMax = Vector2(0);
     rect.pivot = Vector2(0.5f);
     rect.sizeDelta = screen / scale;
     rect.anchoredPosition = screen * 0.5f;
     GetTransform().SetLocalScale(Vector3(scale));
-    rect.Layout();
+    last.rects.clear();
+    rect.Layout(&last.rects);
+    last.shapeVersion = RectTransform::shapeVersion;
+    last.hierarchyVersion = Transform::HierarchyVersion();
+    last.valid = true;
+}
+
+bool Canvas::FollowLastLayout(Vector2 screen, float scale) {
+    if (!last.valid || last.shapeVersion != RectTransform::shapeVersion ||
+        last.hierarchyVersion != Transform::HierarchyVersion())
+        return false;
+    // No rectangle was made since, so the one found then is still the object's while it lives.
+    const RectTransform& rect = *last.rects.front().rect;
+    if (!rect.IsAlive() || rect.anchorMin != Vector2(0) || rect.anchorMax != Vector2(0) ||
+        rect.pivot != Vector2(0.5f) || rect.sizeDelta != screen / scale || rect.anchoredPosition != screen * 0.5f)
+        return false;
+    const Vector3 local = GetTransform().LocalPosition();
+    if (Vector2(local.x, local.y) != rect.laidOut || GetTransform().LocalScale() != Vector3(scale)) return false;
+    bool moved = false;
+    for (const RectTransform::Placed& placed : last.rects) {
+        // A rectangle destroyed this frame is still in memory until the frame ends, but no longer
+        // found.
+        if (!placed.rect->IsAlive()) return false;
+        const Vector3 at = placed.transform->LocalPosition();
+        moved |= Vector2(at.x, at.y) != placed.rect->laidOut;
+    }
+    if (moved) AdoptMoves();
+    return true;
+}
+
+void Canvas::AdoptMoves() {
+    // What adopting and laying out again does to a rectangle moved through its Transform, whose
+    // anchors' reference point stays where it was.
+    for (size_t i = 1; i < last.rects.size(); ++i) {
+        const RectTransform::Placed& placed = last.rects[i];
+        RectTransform& rect = *placed.rect;
+        const Vector3 local = placed.transform->LocalPosition();
+        const Vector2 at(local.x, local.y);
+        if (at == rect.laidOut) continue;
+        rect.anchoredPosition = at - placed.anchorReference;
+        const Vector2 place = placed.anchorReference + rect.anchoredPosition;
+        placed.transform->SetLocalPosition({place.x, place.y, local.z});
+        rect.laidOut = place;
+    }
 }
 
 void Canvas::OnEnabled() {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -32,6 +36,28 @@ class Canvas final : public Component {
     void OnCreate() override { FitScreen(); }
     void OnEnabled() override;
     void OnDisabled() override;
+
+  private:
+    // What the last full layout placed. While no rectangle was made, destroyed or reshaped, no
+    // transform changed parent and the screen and scale are the same, laying out again would only
+    // take in the moves made through the Transforms, each on its own: nothing else would change.
+    struct LastLayout {
+        LastLayout() = default;
+        // A copied canvas lays itself out afresh.
+        LastLayout(const LastLayout&) {}
+        LastLayout& operator=(const LastLayout&) = delete;
+
+        bool valid = false;
+        std::uint64_t shapeVersion = 0;
+        std::uint64_t hierarchyVersion = 0;
+        std::vector<RectTransform::Placed> rects;  // the canvas's own first
+    };
+
+    // False when the canvas must be laid out afresh; otherwise takes in the moves made since.
+    bool FollowLastLayout(Vector2 screen, float scale);
+    void AdoptMoves();
+
+    LastLayout last;
 };
 
 }  // namespace engine

@@ -19,19 +19,30 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->Owner().GetComponent<RectTransform>() : nullptr;
 }
 
+Rect RectTransform::RectIn(const Rect* parentRect) const {
+    const Rect parent = parentRect ? *parentRect : Rect{};
+    const Vector2 size = Vector2(parent.width, parent.height) * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 Rect RectTransform::GetRect() const {
     const RectTransform* parent = ParentRect();
-    const Rect parentRect = parent ? parent->GetRect() : Rect{};
-    const Vector2 size = Vector2(parentRect.width, parentRect.height) * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (!parent) return RectIn(nullptr);
+    const Rect parentRect = parent->GetRect();
+    return RectIn(&parentRect);
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect* parentRect) const {
+    if (!parentRect) return Vector2(0);
+    return parentRect->Min() +
+           Vector2(parentRect->width, parentRect->height) * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = ParentRect();
     if (!parent) return Vector2(0);
     const Rect parentRect = parent->GetRect();
-    return parentRect.Min() +
-           Vector2(parentRect.width, parentRect.height) * (anchorMin + (anchorMax - anchorMin) * pivot);
+    return AnchorReferenceIn(&parentRect);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -59,18 +70,21 @@ void RectTransform::SetAnchoredPosition3D(Vector3 value) {
 
 void RectTransform::SetAnchorMin(Vector2 value) {
     AdoptSubtree();
+    if (value != anchorMin) ++shapeVersion;
     anchorMin = value;
     Layout();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
     AdoptSubtree();
+    if (value != anchorMax) ++shapeVersion;
     anchorMax = value;
     Layout();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     AdoptSubtree();
+    if (value != pivot) ++shapeVersion;
     pivot = value;
     Layout();
 }
@@ -108,6 +122,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
 void RectTransform::Resize(Vector2 value) {
     if (value == sizeDelta) return;
     sizeDelta = value;
+    ++shapeVersion;
     if (Trace::Enabled() && !Owner().IsTemplate()) {
         const Rect rect = GetRect();
         Trace::Emit("ui", {{"obj", Owner().Name()}, {"size", {rect.width, rect.height}}});
@@ -120,13 +135,44 @@ void RectTransform::AdoptSubtree() {
         if (RectTransform* rect = child->Owner().GetComponent<RectTransform>()) rect->AdoptSubtree();
 }
 
-void RectTransform::Layout() {
+void RectTransform::Layout(std::vector<Placed>* placed) {
+    // Each parent's rectangle is worked out once on the way down, not again for every child.
+    const RectTransform* parent = ParentRect();
+    Rect parentRect;
+    if (parent) parentRect = parent->GetRect();
+    Place(parent ? &parentRect : nullptr, placed);
+    // The rectangles below are placed in the one their object shows: this one, unless the object
+    // holds another, earlier one or this one is gone.
+    const RectTransform* shown = Owner().GetComponent<RectTransform>();
+    if (shown == this) {
+        const Rect own = RectIn(parent ? &parentRect : nullptr);
+        LayoutChildren(&own, placed);
+    } else if (shown) {
+        const Rect own = shown->GetRect();
+        LayoutChildren(&own, placed);
+    } else {
+        LayoutChildren(nullptr, placed);
+    }
+}
+
+void RectTransform::Place(const Rect* parentRect, std::vector<Placed>* placed) {
     Transform& transform = GetTransform();
-    const Vector2 place = AnchorReference() + anchoredPosition;
+    const Vector2 reference = AnchorReferenceIn(parentRect);
+    const Vector2 place = reference + anchoredPosition;
     transform.SetLocalPosition({place.x, place.y, transform.LocalPosition().z});
     laidOut = place;
-    for (Transform* child : transform.Children())
-        if (RectTransform* rect = child->Owner().GetComponent<RectTransform>()) rect->Layout();
+    if (placed) placed->push_back({this, &transform, reference});
+}
+
+void RectTransform::LayoutChildren(const Rect* ownRect, std::vector<Placed>* placed) {
+    for (Transform* child : GetTransform().Children()) {
+        // Found on its object, so the one that object shows.
+        RectTransform* rect = child->Owner().GetComponent<RectTransform>();
+        if (!rect) continue;
+        rect->Place(ownRect, placed);
+        const Rect own = rect->RectIn(ownRect);
+        rect->LayoutChildren(&own, placed);
+    }
 }
 
 void RectTransform::ForceUpdateRectTransforms() {

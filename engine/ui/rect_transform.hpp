@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 #include "engine/math/math.hpp"
 #include "engine/scene/component.hpp"
@@ -76,15 +78,38 @@ class RectTransform final : public Component {
   private:
     friend class Canvas;
 
+    // A rectangle as a layout left it, with the anchors' reference point it was placed from.
+    struct Placed {
+        RectTransform* rect;
+        Transform* transform;
+        Vector2 anchorReference;
+    };
+
+    // Bumped whenever a rectangle is made, copied or destroyed, or changes its anchors, pivot or
+    // size: what a canvas laid out before may then sit elsewhere, though no Transform moved.
+    struct ShapeWatch {
+        ShapeWatch() { ++shapeVersion; }
+        ShapeWatch(const ShapeWatch&) { ++shapeVersion; }
+        ShapeWatch& operator=(const ShapeWatch&) = delete;
+        ~ShapeWatch() { ++shapeVersion; }
+    };
+    static inline std::uint64_t shapeVersion = 0;
+
     RectTransform* ParentRect() const;
+    // This rectangle in its parent's; `parentRect` is null when no rectangle is above.
+    Rect RectIn(const Rect* parentRect) const;
+    Vector2 AnchorReferenceIn(const Rect* parentRect) const;
     Vector2 AnchorReference() const;
     // Keeps the moves made through the Transforms of this rectangle and those below it, read against
     // the layout they were made in, before anything changes that layout.
     void AdoptSubtree();
     void Resize(Vector2 value);
     // Writes the Transform from the layout, then lays out the rectangles below; they must have
-    // adopted their moves first.
-    void Layout();
+    // adopted their moves first. `placed`, when given, takes every rectangle laid out, in order.
+    void Layout(std::vector<Placed>* placed = nullptr);
+    // Writes the Transform's x and y for the parent's rectangle (null when none is above).
+    void Place(const Rect* parentRect, std::vector<Placed>* placed);
+    void LayoutChildren(const Rect* ownRect, std::vector<Placed>* placed);
 
     Vector2 anchorMin{0.5f};
     Vector2 anchorMax{0.5f};
@@ -92,6 +117,7 @@ class RectTransform final : public Component {
     Vector2 anchoredPosition{0};
     Vector2 sizeDelta{100};
     Vector2 laidOut{0};  // the local x and y that layout last wrote
+    ShapeWatch watch;
 };
 
 }  // namespace engine

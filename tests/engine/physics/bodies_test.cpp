@@ -279,6 +279,25 @@ TEST_F(PhysicsBodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     }
 }
 
+// Bullet sweeps a fast swept body for contacts it may make before it refreshes the boxes it finds
+// colliders by, so a collider moved into the way just before the step must be found at once.
+TEST_F(PhysicsBodyTest, AFastSweptBodyMeetsAColliderMovedIntoItsWayJustBeforeTheStep) {
+    Physics().SetGravity(Vector3(0));
+    SceneObject& wall = Box("wall", {0, 0, 50}, {4, 4, 0.1f});
+    SceneObject& shot = Ball("shot", {0, 0, 0}, 0.1f, 0.1f);
+    Body(shot).SetCollisionDetection(CollisionDetection::Continuous);
+    Body(shot).SetVelocity({0, 0, 200});
+    Steps(1);
+    const float z = shot.GetTransform().Position().z;
+    ASSERT_NEAR(Body(shot).Velocity().z, 200, 1e-3f);
+
+    // Half a step's travel ahead.
+    wall.GetTransform().SetPosition({0, 0, z + 100 * StepTime()});
+    Steps(1);
+    EXPECT_LT(shot.GetTransform().Position().z, z + 100 * StepTime());
+    EXPECT_LT(Body(shot).Velocity().z, 150) << "held back by the wall within the same step";
+}
+
 TEST_F(PhysicsBodyTest, CapsuleLiesAlongItsDirection) {
     Floor();
     SceneObject& log = World().CreateObject("log");
