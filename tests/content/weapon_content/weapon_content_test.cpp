@@ -129,7 +129,9 @@ TEST_P(ProjectileTemplate, IsAModelWithItsClassItsVolumeAndItsBody) {
     EXPECT_EQ(t.Layer(), content::kProjectileLayer);
     const engine::RigidBody* body = t.GetComponent<engine::RigidBody>();
     ASSERT_EQ(body != nullptr, c.body != ProjectileCase::None);
-    if (body) EXPECT_EQ(body->UseGravity(), c.body == ProjectileCase::Falling);
+    if (body) {
+        EXPECT_EQ(body->UseGravity(), c.body == ProjectileCase::Falling);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
