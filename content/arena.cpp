@@ -17,6 +17,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/world.hpp"
 #include "game/content_catalog.hpp"
+#include "game/game_constants.hpp"
 #include "game/game_play.hpp"
 
 namespace content {
@@ -191,6 +192,8 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     auto boards = engine::Material::Lit("floor", {0.48f, 0.36f, 0.28f, 1});
     SceneObject& floor = Solid(world, "Floor", {0, -0.5f, -2.0f}, {2 * Arena::kWallX + 3, 1, 10}, boards);
     floor.SetTag("Ground");
+    // Its own layer: the projectiles meet the floor but pass the walls, which keep the ragdoll in.
+    floor.SetLayer(Layers::Ground);
     arena.floor = floor;
     // Walls are unseen: the backdrop shows the room, the colliders keep the boss in the picture.
     Solid(world, "WallLeft", {-Arena::kWallX - 1, 5, 0}, {2, 14, 6}, nullptr);

@@ -60,17 +60,10 @@ std::shared_ptr<const engine::PoseGraph> LauncherGraph() {
     return graph;
 }
 
-// The projectiles meet the floor by its layer: the arena's walls share the floor's default layer,
-// and the front wall stands between the weapons and the boss.
-void PutFloorOnGroundLayer(engine::World& world) {
-    if (SceneObject* floor = world.FindWithTag(Tags::Ground)) floor->SetLayer(Layers::Ground);
-}
-
 // The launcher object, its model (made by `model` under `mesh`) and its muzzle `muzzleZ` ahead.
 template <class Launcher>
 SceneObject& BuildLauncher(engine::World& world, engine::Transform* parent, const char* name,
                            void (*model)(engine::World&, engine::Transform&), float muzzleZ) {
-    PutFloorOnGroundLayer(world);
     SceneObject& root = world.CreateObject(name, parent);
     SceneObject& mesh = world.CreateObject("mesh", &root.GetTransform());
     model(world, mesh.GetTransform());

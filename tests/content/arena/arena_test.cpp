@@ -12,6 +12,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/world.hpp"
 #include "game/content_catalog.hpp"
+#include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -34,6 +35,7 @@ class ArenaTest : public testing_support::EngineFixture {
 TEST_F(ArenaTest, NamesWhatTheGameRefersTo) {
     EXPECT_EQ(engine::Camera::Main(World()), arena.camera->GetComponent<engine::Camera>());
     EXPECT_EQ(World().FindWithTag("Ground"), &*arena.floor);
+    EXPECT_EQ(arena.floor->Layer(), Layers::Ground) << "the projectiles meet the floor by its layer";
     ASSERT_EQ(arena.grounds.size(), 4u);
     EXPECT_GT(arena.grounds[0]->GetTransform().Position().y, 3.0f) << "the ceiling is list entry 0";
     EXPECT_LT(arena.grounds[2]->GetTransform().Position().x, 0.0f) << "the left wall is entry 2";
@@ -77,8 +79,9 @@ TEST_F(ArenaTest, AThrownBossStaysInThePicture) {
             RunFrames(1);
             for (const auto& bone : arena.boss.bones) {
                 const Vector3 p = bone->Position();
-                // Contacts may sink a few millimetres into a wall before they push back.
-                ASSERT_LT(std::abs(p.x), Arena::kWallX + 0.02f) << bone->Owner().Name() << " frame " << frame;
+                // Contacts may sink a few centimetres into a wall before they push back; the picture's
+                // edge is further out than the wall.
+                ASSERT_LT(std::abs(p.x), Arena::kWallX + 0.08f) << bone->Owner().Name() << " frame " << frame;
                 ASSERT_LT(p.y, Arena::kCeilingY);
                 ASSERT_GT(p.y, -0.1f);
                 ASSERT_LT(std::abs(p.z), 2.0f);

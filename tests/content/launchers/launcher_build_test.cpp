@@ -70,8 +70,6 @@ TEST_P(LauncherBuild, IsNamedForItsTypeWithItsModelMuzzleAnimatorAndAim) {
     EXPECT_GE(root.GetTransform().InverseTransformPoint(launcher->posFire->Position()).z, 0) << "ahead";
     ASSERT_TRUE(launcher->animator);
     EXPECT_EQ(&launcher->animator->Owner(), &root);
-    // Their projectiles meet the floor by its layer.
-    EXPECT_EQ(floor.Layer(), Layers::Ground);
 }
 
 // The 0.2 s before the first launch: drawn back, then thrown forward; Idle puts it back at rest.
