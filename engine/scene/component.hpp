@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/routine.hpp"
@@ -21,7 +23,7 @@ class Component : public Object {
   public:
     Component() = default;
     // Copies are made by instantiate: settings are copied, engine bookkeeping is not.
-    Component(const Component& other) : Object(other), enabled(other.enabled) {}
+    Component(const Component& other) : Object(other), callbacks(other.callbacks), enabled(other.enabled) {}
     ~Component() override = default;
 
     SceneObject& Owner() const { return *owner; }
@@ -62,8 +64,21 @@ class Component : public Object {
     // Alive on an active object: disabling the component alone does not stop its routines.
     bool RunsRoutines() const;
 
+    // Which of the per-step notifications the class overrides (all, when not known): the frame
+    // skips the others without a call.
+    enum Callback : std::uint8_t { kPhysicsStep = 1, kFrame = 2, kLateFrame = 4, kAllCallbacks = 7 };
+    template <class T>
+    static constexpr std::uint8_t CallbacksOf() {
+        std::uint8_t mask = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kPhysicsStep;
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) mask |= kLateFrame;
+        return mask;
+    }
+
     SceneObject* owner = nullptr;
     Cloner cloner = nullptr;
+    std::uint8_t callbacks = kAllCallbacks;
     uint64_t creationOrder = 0;
     int order = 0;
     bool enabled = true;

@@ -44,6 +44,7 @@ class SceneObject final : public Object {
         static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->callbacks = Component::CallbacksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
             component->cloner = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));

@@ -74,7 +74,8 @@ void World::Frame(float dt) {
         MergeDispatch();
         for (size_t i = 0; i < dispatch.size(); ++i) {
             Component* c = dispatch[i];
-            if (Ready(*c)) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
+            if ((c->callbacks & Component::kPhysicsStep) && Ready(*c))
+                Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
         }
         ForEachSystem([this](WorldSystem& s) { s.PhysicsStep(*this, clock.fixedDeltaTime); });
         clock.inFixedStep = false;
@@ -87,7 +88,7 @@ void World::Frame(float dt) {
     MergeDispatch();
     for (size_t i = 0; i < dispatch.size(); ++i) {
         Component* c = dispatch[i];
-        if (Ready(*c)) Guard(*c, "frame", [c] { c->OnFrame(); });
+        if ((c->callbacks & Component::kFrame) && Ready(*c)) Guard(*c, "frame", [c] { c->OnFrame(); });
     }
 
     routines.ResumeDue(clock.gameTime, clock.frameCount);
@@ -95,7 +96,8 @@ void World::Frame(float dt) {
     MergeDispatch();
     for (size_t i = 0; i < dispatch.size(); ++i) {
         Component* c = dispatch[i];
-        if (Ready(*c)) Guard(*c, "late frame", [c] { c->OnLateFrame(); });
+        if ((c->callbacks & Component::kLateFrame) && Ready(*c))
+            Guard(*c, "late frame", [c] { c->OnLateFrame(); });
     }
 
     ForEachSystem([this](WorldSystem& s) { s.Draw(*this); });
