@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -266,11 +267,15 @@ class RawBulletLevel {
         std::vector<engine::Collider*> colliders;
         for (engine::Collider* c : world.FindAll<engine::Collider>())
             if (c->IsActiveAndEnabled()) colliders.push_back(c);
-        // The game never switches a pair of layers off; Bullet's groups below stand for the engine's
-        // pair rules only while that holds.
-        for (const engine::Collider* c : colliders)
-            if (physics.Matrix().Mask(c->Owner().Layer()) != engine::kAllLayers)
-                throw std::runtime_error("the layer matrix has a pair switched off: not mirrored");
+        // Bullet's groups below stand for the engine's pair rules only while no pair of the layers
+        // these colliders are on is switched off (the projectiles' layers are, but none is here).
+        std::set<int> layers;
+        for (const engine::Collider* c : colliders) layers.insert(c->Owner().Layer());
+        for (int a : layers)
+            for (int b : layers)
+                if (!physics.Matrix().Collide(a, b))
+                    throw std::runtime_error("the layer matrix has a pair of the level's layers switched off: "
+                                             "not mirrored");
 
         std::map<const engine::RigidBody*, std::vector<const engine::Collider*>> solids;
         for (const engine::Collider* c : colliders) {
