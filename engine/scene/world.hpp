@@ -295,6 +295,10 @@ class World {
     std::vector<std::vector<Component*>> byConcrete;
     mutable std::vector<std::vector<signed char>> derivesFrom;
     std::vector<Component*> dispatch;  // by execution order, then creation
+    // The same order, each holding only the components whose class overrides that notification.
+    std::vector<Component*> physicsStepDispatch;
+    std::vector<Component*> frameDispatch;
+    std::vector<Component*> lateFrameDispatch;
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;

@@ -16,9 +16,15 @@ bool World::Ready(const Component& c) const {
 
 void World::MergeDispatch() {
     if (dispatchPending.empty()) return;
+    auto insert = [](std::vector<Component*>& list, Component* c) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, &World::DispatchBefore), c);
+    };
     for (Component* c : dispatchPending) {
         if (c->destroyed) continue;
-        dispatch.insert(std::upper_bound(dispatch.begin(), dispatch.end(), c, &World::DispatchBefore), c);
+        insert(dispatch, c);
+        if (c->callbacks & Component::kPhysicsStep) insert(physicsStepDispatch, c);
+        if (c->callbacks & Component::kFrame) insert(frameDispatch, c);
+        if (c->callbacks & Component::kLateFrame) insert(lateFrameDispatch, c);
     }
     dispatchPending.clear();
 }
@@ -72,10 +78,9 @@ void World::Frame(float dt) {
         clock.inFixedStep = true;
         routines.SetClock(clock.fixedTime, clock.frameCount);
         MergeDispatch();
-        for (size_t i = 0; i < dispatch.size(); ++i) {
-            Component* c = dispatch[i];
-            if ((c->callbacks & Component::kPhysicsStep) && Ready(*c))
-                Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
+        for (size_t i = 0; i < physicsStepDispatch.size(); ++i) {
+            Component* c = physicsStepDispatch[i];
+            if (Ready(*c)) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
         }
         ForEachSystem([this](WorldSystem& s) { s.PhysicsStep(*this, clock.fixedDeltaTime); });
         clock.inFixedStep = false;
@@ -86,18 +91,17 @@ void World::Frame(float dt) {
     RunFirstFrames();
 
     MergeDispatch();
-    for (size_t i = 0; i < dispatch.size(); ++i) {
-        Component* c = dispatch[i];
-        if ((c->callbacks & Component::kFrame) && Ready(*c)) Guard(*c, "frame", [c] { c->OnFrame(); });
+    for (size_t i = 0; i < frameDispatch.size(); ++i) {
+        Component* c = frameDispatch[i];
+        if (Ready(*c)) Guard(*c, "frame", [c] { c->OnFrame(); });
     }
 
     routines.ResumeDue(clock.gameTime, clock.frameCount);
     ForEachSystem([this](WorldSystem& s) { s.Advance(*this, clock.deltaTime); });
     MergeDispatch();
-    for (size_t i = 0; i < dispatch.size(); ++i) {
-        Component* c = dispatch[i];
-        if ((c->callbacks & Component::kLateFrame) && Ready(*c))
-            Guard(*c, "late frame", [c] { c->OnLateFrame(); });
+    for (size_t i = 0; i < lateFrameDispatch.size(); ++i) {
+        Component* c = lateFrameDispatch[i];
+        if (Ready(*c)) Guard(*c, "late frame", [c] { c->OnLateFrame(); });
     }
 
     ForEachSystem([this](WorldSystem& s) { s.Draw(*this); });

@@ -217,6 +217,9 @@ void World::Compact() {
     std::erase_if(components, dead);
     for (auto& list : byConcrete) std::erase_if(list, dead);
     std::erase_if(dispatch, dead);
+    std::erase_if(physicsStepDispatch, dead);
+    std::erase_if(frameDispatch, dead);
+    std::erase_if(lateFrameDispatch, dead);
     std::erase_if(dispatchPending, dead);
     std::erase_if(batch, dead);
     std::erase_if(objects, [](const auto& o) { return o->destroyed; });
