@@ -9,22 +9,32 @@
 #include "weapons/object_pooler.hpp"
 #include "weapons/weapon.hpp"
 
-engine::Routine IeLaunch(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
+namespace {
+
+// One launch. Kept out of the routine: clang's fuzzing build cannot compile a coroutine whose body
+// throws.
+void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
+    launcher.mesh->SetActive(false);
+    GameManager* manager = GameManager::Instance();
+    if (!manager) throw std::logic_error("no GameManager in the scene");
+    const engine::Vector3 muzzle = launcher.posFire->Position();
+    Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
+    if (!spawned)
+        throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) + " has no Bullet");
+    Bullet& projectile = as(*spawned);
+    projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
+    projectile.SetInfo(launcher.weaponData->damage, muzzle);
+}
+
+}  // namespace
+
+engine::Routine Weapon::IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bullet&)) {
+    Weapon& launcher = *this;
     // The job outlives nothing it does not check: a launcher destroyed meanwhile ends the routine.
     const engine::Ref<Weapon> self(&launcher);
     co_await engine::WaitForSeconds{0.2f};
     while (self) {
-        launcher.mesh->SetActive(false);
-        GameManager* manager = GameManager::Instance();
-        if (!manager) throw std::logic_error("no GameManager in the scene");
-        const engine::Vector3 muzzle = launcher.posFire->Position();
-        Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
-        if (!spawned)
-            throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) +
-                                   " has no Bullet");
-        Bullet& projectile = as(*spawned);
-        projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
-        projectile.SetInfo(launcher.weaponData->damage, muzzle);
+        LaunchOne(launcher, type, as);
         co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
         if (!self) co_return;
         launcher.mesh->SetActive(true);

@@ -13,6 +13,8 @@
 #include "game/game_enums.hpp"
 #include "game/weapon_data.hpp"
 
+class Bullet;
+
 // Base of every weapon the player holds. The first OnAttack after a finger up starts the weapon's
 // attack routine as a job; SetFingerUp kills it.
 class Weapon : public engine::Component {
@@ -37,6 +39,10 @@ class Weapon : public engine::Component {
 
     void PlayAnim(std::int32_t animName);
     void SetWeaponState(WeaponState _state);
+
+    // The launchers' attack (see weapons/launch_routine.hpp). A member, not a free function: clang's
+    // fuzzing build cannot compile a free coroutine here.
+    engine::Routine IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bullet&));
 
   protected:
     // The attack start every concrete weapon shares.
