@@ -14,19 +14,9 @@
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
+#include "weapons/required.hpp"
 
 using Tallfern::Core::Runtime::Utils::Vector3Utils;
-
-namespace {
-
-// A missing singleton stops the step that needs it, as a missing reference does.
-template <class T>
-T& Required(T* instance, const char* name) {
-    if (!instance) throw std::logic_error(std::string("no ") + name + " in the scene");
-    return *instance;
-}
-
-}  // namespace
 
 void Ak::OnAttack() {
     StartAttack();
@@ -60,28 +50,36 @@ void Ak::OnFrame() {
 }
 
 void Ak::SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit) {
-    engine::SceneObject& trail = Owner().GetWorld().Instantiate(PrefabRayTrail->Owner());
+    SpawnTrail(*PrefabRayTrail, m_ActiveTrails, posFire, psoHit);
+}
+
+void Ak::DestroyTrail() {
+    DestroyTrail(m_ActiveTrails, engine::Time::DeltaTime());
+}
+
+void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails, engine::Vector3 posFire,
+                    engine::Vector3 psoHit) {
+    engine::SceneObject& trail = prefab.Owner().GetWorld().Instantiate(prefab.Owner());
     auto* renderer = trail.GetComponent<engine::LineRenderer>();
     trail.SetActive(true);
     const std::array<engine::Vector3, 2> points{posFire, psoHit};
     renderer->SetPositions(points);
-    m_ActiveTrails.push_back({renderer, glm::normalize(psoHit - posFire), kTrailLifetime});
+    trails.push_back({renderer, glm::normalize(psoHit - posFire), kTrailLifetime});
 }
 
-void Ak::DestroyTrail() {
-    const float dt = engine::Time::DeltaTime();
+void Ak::DestroyTrail(std::vector<ActiveTrail>& trails, float dt) {
     std::array<engine::Vector3, 2> points{};
-    for (std::size_t i = 0; i < m_ActiveTrails.size();) {
-        ActiveTrail& trail = m_ActiveTrails[i];
+    for (std::size_t i = 0; i < trails.size();) {
+        ActiveTrail& trail = trails[i];
         trail.renderer->GetPositions(points);
         trail.remainingTime -= dt;
         const engine::Vector3 slide = trail.direction * kTrailSpeed * dt;
         for (engine::Vector3& p : points) p += slide;
         trail.renderer->SetPositions(points);
         if (trail.remainingTime <= 0) {
-            Owner().GetWorld().Destroy(trail.renderer->Owner());
+            trail.renderer->Owner().GetWorld().Destroy(trail.renderer->Owner());
             // The next tracer moves into this index.
-            m_ActiveTrails.erase(m_ActiveTrails.begin() + static_cast<std::ptrdiff_t>(i));
+            trails.erase(trails.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }

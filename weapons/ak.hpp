@@ -38,6 +38,12 @@ class Ak : public Weapon {
     // Ages, slides and removes the tracers.
     void OnFrame() override;
 
+    // The tracer pass, shared with the other weapons that draw the rifle's tracers: a new tracer
+    // from `posFire` to `psoHit`, and one frame of ageing, sliding and removing the tracers.
+    static void SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails,
+                           engine::Vector3 posFire, engine::Vector3 psoHit);
+    static void DestroyTrail(std::vector<ActiveTrail>& trails, float dt);
+
   private:
     void SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit);
     void DestroyTrail();

@@ -9,15 +9,9 @@
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
+#include "weapons/required.hpp"
 
 namespace {
-
-// A missing singleton stops the step that needs it, as a missing reference does.
-template <class T>
-T& Required(T* instance, const char* name) {
-    if (!instance) throw std::logic_error(std::string("no ") + name + " in the scene");
-    return *instance;
-}
 
 BossController& Boss() {
     return *Required(GameController::Instance(), "GameController").bossController;

@@ -8,17 +8,7 @@
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
-
-namespace {
-
-// A missing singleton stops the step that needs it, as a missing reference does.
-template <class T>
-T& Required(T* instance, const char* name) {
-    if (!instance) throw std::logic_error(std::string("no ") + name + " in the scene");
-    return *instance;
-}
-
-}  // namespace
+#include "weapons/required.hpp"
 
 void Flame::OnCreate() {
     SetFlames(false);

@@ -1,6 +1,5 @@
 #include "weapons/pistol.hpp"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -15,19 +14,9 @@
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
+#include "weapons/required.hpp"
 
 using Tallfern::Core::Runtime::Utils::Vector3Utils;
-
-namespace {
-
-// A missing singleton stops the step that needs it, as a missing reference does.
-template <class T>
-T& Required(T* instance, const char* name) {
-    if (!instance) throw std::logic_error(std::string("no ") + name + " in the scene");
-    return *instance;
-}
-
-}  // namespace
 
 void Pistol::OnAttack() {
     StartAttack();
@@ -69,29 +58,9 @@ void Pistol::OnFrame() {
 }
 
 void Pistol::SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit) {
-    engine::SceneObject& trail = Owner().GetWorld().Instantiate(PrefabRayTrail->Owner());
-    auto* renderer = trail.GetComponent<engine::LineRenderer>();
-    trail.SetActive(true);
-    const std::array<engine::Vector3, 2> points{posFire, psoHit};
-    renderer->SetPositions(points);
-    m_ActiveTrails.push_back({renderer, glm::normalize(psoHit - posFire), Ak::kTrailLifetime});
+    Ak::SpawnTrail(*PrefabRayTrail, m_ActiveTrails, posFire, psoHit);
 }
 
 void Pistol::DestroyTrail() {
-    const float dt = engine::Time::DeltaTime();
-    std::array<engine::Vector3, 2> points{};
-    for (std::size_t i = 0; i < m_ActiveTrails.size();) {
-        Ak::ActiveTrail& trail = m_ActiveTrails[i];
-        trail.renderer->GetPositions(points);
-        trail.remainingTime -= dt;
-        const engine::Vector3 slide = trail.direction * Ak::kTrailSpeed * dt;
-        for (engine::Vector3& p : points) p += slide;
-        trail.renderer->SetPositions(points);
-        if (trail.remainingTime <= 0) {
-            Owner().GetWorld().Destroy(trail.renderer->Owner());
-            m_ActiveTrails.erase(m_ActiveTrails.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    Ak::DestroyTrail(m_ActiveTrails, engine::Time::DeltaTime());
 }
