@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/model_parts.hpp"
 #include "content/weapon_content.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
@@ -39,23 +40,8 @@ using engine::Vector3;
 constexpr float kModelScale = 1.6f;
 constexpr float kPistolScale = 2.1f;
 
-// Round meshes stand along +y: this lays them along +z, the way everything here points; the other
-// way round flares a cone towards the front.
-constexpr Vector3 kAlongZ{90, 0, 0};
+// The other way round from kAlongZ flares a cone towards the front.
 constexpr Vector3 kFlaredZ{-90, 0, 0};
-
-SceneObject& Part(engine::World& world, const std::string& name, Transform& parent,
-                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> look, Vector3 at,
-                  Vector3 euler = Vector3(0), Vector3 scale = Vector3(1)) {
-    SceneObject& o = world.CreateObject(name, &parent);
-    o.GetTransform().SetLocalPosition(at);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    o.GetTransform().SetLocalScale(scale);
-    auto& renderer = o.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetMaterial(std::move(look));
-    return o;
-}
 
 std::shared_ptr<Material> Glowing(const char* name, Color color, Color glow) {
     auto m = Material::Lit(name, color);

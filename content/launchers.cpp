@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/model_parts.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -23,22 +24,6 @@ using engine::Material;
 using engine::PrimitiveMesh;
 using engine::SceneObject;
 using engine::Vector3;
-
-// Round meshes stand along +y: this lays them along +z, the way everything here points.
-constexpr Vector3 kAlongZ{90, 0, 0};
-
-SceneObject& Part(engine::World& world, const std::string& name, engine::Transform& parent,
-                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> look, Vector3 at,
-                  Vector3 euler = Vector3(0), Vector3 scale = Vector3(1)) {
-    SceneObject& o = world.CreateObject(name, &parent);
-    o.GetTransform().SetLocalPosition(at);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    o.GetTransform().SetLocalScale(scale);
-    auto& renderer = o.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetMaterial(std::move(look));
-    return o;
-}
 
 // Rest, and a wind-up over the 0.2 s before the first launch: drawn back and up, then thrown
 // forward as the projectile leaves (the model is hidden from then on while the finger is held).

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "content/model_parts.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -47,22 +48,6 @@ using engine::Vector3;
 using Axis = engine::CapsuleCollider::Axis;
 
 constexpr float kAkModelScale = 1.6f;
-
-// Round meshes stand along +y: this lays them along +z, the way everything here points.
-constexpr Vector3 kAlongZ{90, 0, 0};
-
-SceneObject& Part(engine::World& world, const std::string& name, engine::Transform& parent,
-                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> look, Vector3 at,
-                  Vector3 euler = Vector3(0), Vector3 scale = Vector3(1)) {
-    SceneObject& o = world.CreateObject(name, &parent);
-    o.GetTransform().SetLocalPosition(at);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    o.GetTransform().SetLocalScale(scale);
-    auto& renderer = o.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetMaterial(std::move(look));
-    return o;
-}
 
 // --- effects
 
