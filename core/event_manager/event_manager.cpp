@@ -18,8 +18,14 @@ EventManager::InvocationList::InvocationList(std::span<const std::span<const Eve
             if (w.bound.Alive()) new (items++) EventDelegate<>(w);
 }
 
-void EventManager::DeliverToAll(const Entry& entry, const GameEvent& e) {
-    const InvocationList list = entry.list;  // held for the whole raise
+void EventManager::Entry::SetList(InvocationList value) {
+    list = std::move(value);
+    const std::span<const EventDelegate<>> items = list.Items();
+    dispatch = items.size() == 1 ? items.front().bound : detail::BoundListener{this, &DeliverToAll, {}};
+}
+
+void EventManager::DeliverToAll(const detail::BoundListener& self, const GameEvent& e) {
+    const InvocationList list = static_cast<const Entry*>(self.receiver)->list;  // held for the whole raise
     for (const EventDelegate<>& wrapper : list.Items()) wrapper(e);
 }
 
@@ -64,9 +70,9 @@ void EventManager::Add(const std::type_info& type, EventDelegate<> del) {
         const std::span<const EventDelegate<>> items = entry->list.Items();
         ForgetDead(items);
         const std::span<const EventDelegate<>> parts[] = {items, added};
-        entry->list = InvocationList(parts);
+        entry->SetList(InvocationList(parts));
     } else {
-        delegates.push_back({&type, InvocationList(std::span(&added, 1))});
+        delegates.emplace_back(type, InvocationList(std::span(&added, 1)));
         // The new class may have been remembered as one without entry, under any of its addresses.
         Relearn(known.size());
     }
@@ -85,7 +91,7 @@ void EventManager::Remove(const std::type_info& type, EventDelegate<> del) {
     ForgetDead(items);
     const std::size_t index = static_cast<std::size_t>(items.rend() - last) - 1;
     const std::span<const EventDelegate<>> parts[] = {items.first(index), items.subspan(index + 1)};
-    entry->list = InvocationList(parts);
+    entry->SetList(InvocationList(parts));
 }
 
 }  // namespace Tallfern::Core::Runtime::EventManager

@@ -145,7 +145,9 @@ class EventManager {
     void Raise(const E& e) {
         const std::type_info& type = typeid(e);
         const Entry* entry;
-        if (&type == &typeid(E)) [[likely]] {
+        if constexpr (std::same_as<E, GameEvent>) {
+            entry = Find(type);  // the base class tells nothing of the event's own
+        } else if (&type == &typeid(E)) [[likely]] {
             static const Entry* cached = nullptr;  // entries stay where they are for good
             if (cached == nullptr) cached = Find(type);
             entry = cached;
@@ -205,8 +207,16 @@ class EventManager {
     };
 
     struct Entry {
+        Entry(const std::type_info& type, InvocationList list) : type(&type) { SetList(std::move(list)); }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        void SetList(InvocationList value);
+
         const std::type_info* type;
         InvocationList list;
+        // What a raise calls: a lone listener itself, copied here so that the raise reads no list;
+        // for any other count, DeliverToAll with this entry as its receiver.
+        detail::BoundListener dispatch;
     };
 
     // A type_info address the bus has met, and the entry of its class (nullptr: the class has none).
@@ -222,15 +232,11 @@ class EventManager {
     // Drops the listeners of destroyed receivers from the lookup; the list rebuilt next leaves them out.
     void ForgetDead(std::span<const EventDelegate<>> items);
 
+    // A lone listener needs no hold on the list: see the thunks.
     [[gnu::always_inline]] static void Deliver(const Entry& entry, const GameEvent& e) {
-        const std::span<const EventDelegate<>> items = entry.list.Items();
-        if (items.size() == 1) [[likely]] {
-            items.front()(e);  // needs no hold: see the thunks
-            return;
-        }
-        DeliverToAll(entry, e);
+        entry.dispatch.thunk(entry.dispatch, e);
     }
-    static void DeliverToAll(const Entry& entry, const GameEvent& e);
+    static void DeliverToAll(const detail::BoundListener& self, const GameEvent& e);
 
     // The entry of a class, or nullptr. An open-addressed table keyed by type_info address settles
     // nearly every lookup; the first lookup of an address compares class names, which covers a class

@@ -24,8 +24,14 @@ namespace {
 // What a Bullet object stands for, in its user index; its user pointer is the component.
 enum ObjectKind : int { kBodyObject = 1, kStaticObject = 2, kTriggerObject = 3 };
 
-// Our pair filter decides; Bullet's groups and masks let everything through.
-constexpr int kAllGroups = -1;
+// A Bullet object's group is its layers and its mask the layers those collide with, none when it
+// detects no collisions: the pair filter and Bullet's swept tests read them off the proxies.
+int FilterGroup(LayerMask layers) {
+    return static_cast<int>(layers);
+}
+int FilterMask(LayerMask collidesWith, bool detect) {
+    return static_cast<int>(detect ? collidesWith : 0);
+}
 
 struct Pose {
     Vector3 position{0};
@@ -57,6 +63,20 @@ Pose ColliderPose(const Collider& collider) {
     return {t.TransformPoint(collider.Center()), t.Rotation()};
 }
 
+// A Bullet object made of one collider carries that collider's serial in its spare user indices, so
+// that the contact report reads neither shape nor collider for a pair that goes on touching; a
+// compound or empty body carries 0.
+void SetColliderSerial(btCollisionObject& object, const Collider* lone) {
+    const std::uint64_t serial = lone ? lone->GetHandle().serial : 0;
+    object.setUserIndex2(static_cast<int>(static_cast<std::uint32_t>(serial)));
+    object.setUserIndex3(static_cast<int>(static_cast<std::uint32_t>(serial >> 32)));
+}
+
+std::uint64_t ColliderSerial(const btCollisionObject& object) {
+    return static_cast<std::uint32_t>(object.getUserIndex2()) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(object.getUserIndex3())) << 32;
+}
+
 // Bullet damps by (1 - d) per second; a decay rate r per second is d = 1 - e^-r.
 float Damping(float rate) {
     return 1.0f - std::exp(-std::max(rate, 0.0f));
@@ -75,8 +95,7 @@ Quaternion JointBasis(Vector3 axis, Vector3 swingAxis) {
 
 struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return PairAllowed(static_cast<const btCollisionObject*>(a->m_clientObject),
-                           static_cast<const btCollisionObject*>(b->m_clientObject));
+        return PairAllowed(*a, *b);
     }
 };
 
@@ -164,11 +183,9 @@ struct PhysicsWorld::OverlapQuery final : btCollisionWorld::ContactResultCallbac
 // A manifold's points that belong to one pair of colliders: all of them unless a compound is in it.
 struct PhysicsWorld::ContactRecord {
     PairKey key;  // the colliders' serials, lower first
-    Collider* a;  // the collider of key.first
-    Collider* b;
     const btPersistentManifold* manifold;
     int point;     // the one point, or -1 for all
-    bool flipped;  // a is the manifold's body 1
+    bool flipped;  // key.first is the collider of the manifold's body 1
 };
 
 struct PhysicsWorld::EnteredPair {
@@ -261,7 +278,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::AddBody(RigidBody& body) {
     body.physics = this;
-    const Transform& t = body.GetTransform();
+    body.transform = &body.GetTransform();
+    const Transform& t = *body.transform;
     body.depth = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++body.depth;
     bodies.push_back(&body);
@@ -374,6 +392,7 @@ void PhysicsWorld::AddOwnObject(Collider& collider) {
     collider.objectPosition = pose.position;
     collider.objectRotation = pose.rotation;
     object->setUserPointer(&collider);
+    SetColliderSerial(*object, &collider);
     if (collider.trigger) {
         object->setUserIndex(kTriggerObject);
         object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -384,7 +403,9 @@ void PhysicsWorld::AddOwnObject(Collider& collider) {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->forceActivationState(ISLAND_SLEEPING);
     }
-    dynamics->addCollisionObject(object.get(), kAllGroups, kAllGroups);
+    dynamics->addCollisionObject(
+        object.get(), FilterGroup(LayerBit(collider.layer)),
+        FilterMask(matrix.Mask(collider.layer), !collider.body || collider.body->detectCollisions));
     collider.object = std::move(object);
 }
 
@@ -450,6 +471,7 @@ void PhysicsWorld::Rebuild(RigidBody& body) {
     auto created = std::make_unique<btRigidBody>(info);
     created->setUserPointer(&body);
     created->setUserIndex(kBodyObject);
+    SetColliderSerial(*created, body.solids.size() == 1 ? body.solids.front() : nullptr);
     if (body.kinematic) {
         created->setCollisionFlags(created->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         // Asleep, a kinematic body would stop following its transform.
@@ -464,7 +486,8 @@ void PhysicsWorld::Rebuild(RigidBody& body) {
         created->setCcdMotionThreshold(radius);
         created->setCcdSweptSphereRadius(0.8f * radius);
     }
-    dynamics->addRigidBody(created.get(), kAllGroups, kAllGroups);
+    dynamics->addRigidBody(created.get(), FilterGroup(body.layers),
+                           FilterMask(body.collidesWith, body.detectCollisions));
     if (!body.kinematic) {
         created->setLinearVelocity(ToBullet(body.velocity));
         created->setAngularVelocity(ToBullet(body.angularVelocity));
@@ -574,23 +597,27 @@ void PhysicsWorld::SyncTransforms(std::vector<btCollisionObject*>* movedObjects)
         else
             dynamics->updateSingleAabb(&object);
     };
+    // The colliders with objects of their own are listed as they go by, so that the pass that places
+    // those objects need not walk every collider again; rebuilding a body keeps its triggers' objects.
+    ownObjectColliders.clear();
     for (Collider* c : colliders) {
         const int layer = c->Owner().Layer();
-        if (layer == c->layer) continue;
-        c->layer = layer;
-        if (c->object) {
-            RemoveOwnObject(*c);
-            AddOwnObject(*c);
-        } else if (c->body) {
-            MarkDirty(*c->body);
+        if (layer != c->layer) {
+            c->layer = layer;
+            if (c->object) {
+                RemoveOwnObject(*c);
+                AddOwnObject(*c);
+            } else if (c->body) {
+                MarkDirty(*c->body);
+            }
         }
+        if (c->object) ownObjectColliders.push_back(c);
     }
     for (RigidBody* b : dirtyBodies) Rebuild(*b);
     dirtyBodies.clear();
     retiredShapes.clear();
 
-    for (Collider* c : colliders) {
-        if (!c->object) continue;
+    for (Collider* c : ownObjectColliders) {
         // Only the physics world places its own objects, so the same pose makes the same transform.
         const Pose now = ColliderPose(*c);
         if (now.position == c->objectPosition && now.rotation == c->objectRotation) continue;
@@ -603,7 +630,7 @@ void PhysicsWorld::SyncTransforms(std::vector<btCollisionObject*>* movedObjects)
     }
     for (RigidBody* b : bodies) {
         btRigidBody& body = *b->body;
-        const Transform& t = b->GetTransform();
+        const Transform& t = *b->transform;
         if (b->kinematic) {
             const btTransform pose = ToBullet(Compose(WorldPose(t), {b->massCentre, b->massRotation}));
             if (!(pose == body.getWorldTransform())) {
@@ -657,7 +684,7 @@ void PhysicsWorld::WriteBack() {
         b->bulletPosition = position;
         b->bulletRotation = rotation;
         const Quaternion transformRotation = rotation * glm::inverse(b->massRotation);
-        Transform& t = b->GetTransform();
+        Transform& t = *b->transform;
         t.SetPositionAndRotation(position - transformRotation * b->massCentre, transformRotation);
         b->writtenLocalPosition = t.LocalPosition();
         b->writtenLocalRotation = t.LocalRotation();
@@ -670,24 +697,26 @@ void PhysicsWorld::ReportContacts(World& world) {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        auto add = [this, manifold](int point, const btManifoldPoint& p) {
-            Collider* c0 = ColliderOf(manifold->getBody0(), p.m_index0);
-            Collider* c1 = ColliderOf(manifold->getBody1(), p.m_index1);
-            if (!c0 || !c1) return;
-            const std::uint64_t k0 = c0->GetHandle().serial;
-            const std::uint64_t k1 = c1->GetHandle().serial;
-            if (k0 < k1)
-                records.push_back({{k0, k1}, c0, c1, manifold, point, false});
-            else
-                records.push_back({{k1, k0}, c1, c0, manifold, point, true});
-        };
         const int points = manifold->getNumContacts();
         if (points == 0) continue;
-        if (manifold->getBody0()->getCollisionShape()->isCompound() ||
-            manifold->getBody1()->getCollisionShape()->isCompound()) {
-            for (int j = 0; j < points; ++j) add(j, manifold->getContactPoint(j));
-        } else {
-            add(-1, manifold->getContactPoint(0));
+        auto add = [this, manifold](std::uint64_t k0, std::uint64_t k1, int point) {
+            if (k0 < k1)
+                records.push_back({{k0, k1}, manifold, point, false});
+            else
+                records.push_back({{k1, k0}, manifold, point, true});
+        };
+        const std::uint64_t s0 = ColliderSerial(*manifold->getBody0());
+        const std::uint64_t s1 = ColliderSerial(*manifold->getBody1());
+        if (s0 != 0 && s1 != 0) {
+            add(s0, s1, -1);
+            continue;
+        }
+        // A compound: each point names its part.
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            const Collider* c0 = ColliderOf(manifold->getBody0(), p.m_index0);
+            const Collider* c1 = ColliderOf(manifold->getBody1(), p.m_index1);
+            if (c0 && c1) add(c0->GetHandle().serial, c1->GetHandle().serial, j);
         }
     }
     std::sort(records.begin(), records.end(),
@@ -696,27 +725,36 @@ void PhysicsWorld::ReportContacts(World& world) {
     nowTouching.clear();
     entered.clear();
     enteredPoints.clear();
+    auto last = touching.begin();  // both sorted: one walk finds which pairs touched before
     for (size_t begin = 0; begin < records.size();) {
+        const PairKey key = records[begin].key;
         size_t end = begin + 1;
-        while (end < records.size() && records[end].key == records[begin].key) ++end;
-        nowTouching.push_back(records[begin].key);
-        if (!std::binary_search(touching.begin(), touching.end(), records[begin].key)) {
+        while (end < records.size() && records[end].key == key) ++end;
+        nowTouching.push_back(key);
+        while (last != touching.end() && *last < key) ++last;
+        if (last == touching.end() || *last != key) {
             // Taken now: a notification may destroy a body, and its manifolds with it.
-            const size_t first = enteredPoints.size();
+            const ContactRecord& first = records[begin];
+            const btManifoldPoint& p = first.manifold->getContactPoint(first.point < 0 ? 0 : first.point);
+            Collider* c0 = ColliderOf(first.manifold->getBody0(), p.m_index0);
+            Collider* c1 = ColliderOf(first.manifold->getBody1(), p.m_index1);
+            const size_t from = enteredPoints.size();
             for (size_t r = begin; r < end; ++r) {
                 const ContactRecord& record = records[r];
-                const int from = record.point < 0 ? 0 : record.point;
-                const int to = record.point < 0 ? record.manifold->getNumContacts() : record.point + 1;
-                for (int j = from; j < to; ++j) {
-                    const btManifoldPoint& p = record.manifold->getContactPoint(j);
+                const int low = record.point < 0 ? 0 : record.point;
+                const int high = record.point < 0 ? record.manifold->getNumContacts() : record.point + 1;
+                for (int j = low; j < high; ++j) {
+                    const btManifoldPoint& q = record.manifold->getContactPoint(j);
                     // Bullet's normal points from body 1 towards body 0.
-                    const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+                    const Vector3 normal = FromBullet(q.m_normalWorldOnB);
                     enteredPoints.push_back(
-                        {FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                         record.flipped ? -normal : normal, p.getDistance()});
+                        {FromBullet((q.getPositionWorldOnA() + q.getPositionWorldOnB()) * 0.5f),
+                         record.flipped ? -normal : normal, q.getDistance()});
                 }
             }
-            entered.push_back({records[begin].a, records[begin].b, first, enteredPoints.size()});
+            if (c0 && c1)
+                entered.push_back(
+                    {first.flipped ? c1 : c0, first.flipped ? c0 : c1, from, enteredPoints.size()});
         }
         begin = end;
     }
@@ -765,34 +803,21 @@ void PhysicsWorld::Notify(World& world, Collider& side, const char* step, F&& ca
 
 // --- filtering
 
-bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
-    struct Side {
-        const RigidBody* body;
-        LayerMask layers;
-        LayerMask collidesWith;
-        bool trigger;
-        bool dynamic;
-        bool detect;
+bool PhysicsWorld::PairAllowed(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    if ((a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0 ||
+        (b.m_collisionFilterGroup & a.m_collisionFilterMask) == 0)
+        return false;
+    const auto* objectA = static_cast<const btCollisionObject*>(a.m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b.m_clientObject);
+    if (objectA->getUserIndex() != kTriggerObject && objectB->getUserIndex() != kTriggerObject)
+        return !objectA->isStaticOrKinematicObject() || !objectB->isStaticOrKinematicObject();
+    // A trigger reports whatever it overlaps but the colliders of its own body.
+    const auto bodyOf = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kBodyObject ? static_cast<const RigidBody*>(o->getUserPointer())
+                                                : static_cast<const Collider*>(o->getUserPointer())->body;
     };
-    auto describe = [](const btCollisionObject* o) -> Side {
-        if (o->getUserIndex() == kBodyObject) {
-            const auto* body = static_cast<const RigidBody*>(o->getUserPointer());
-            return {body, body->layers, body->collidesWith, false, !body->kinematic, body->detectCollisions};
-        }
-        const auto* c = static_cast<const Collider*>(o->getUserPointer());
-        return {c->body,
-                LayerBit(c->layer),
-                c->physics->matrix.Mask(c->layer),
-                o->getUserIndex() == kTriggerObject,
-                false,
-                !c->body || c->body->detectCollisions};
-    };
-    const Side sa = describe(a);
-    const Side sb = describe(b);
-    if (sa.body && sa.body == sb.body) return false;
-    if (!sa.detect || !sb.detect) return false;
-    if ((sa.layers & sb.collidesWith) == 0) return false;
-    return sa.trigger || sb.trigger || sa.dynamic || sb.dynamic;
+    const RigidBody* bodyA = bodyOf(objectA);
+    return bodyA == nullptr || bodyA != bodyOf(objectB);
 }
 
 bool PhysicsWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {

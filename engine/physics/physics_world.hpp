@@ -12,6 +12,7 @@
 #include "engine/scene/world.hpp"
 
 class btBroadphaseInterface;
+struct btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -123,7 +124,7 @@ class PhysicsWorld final : public WorldSystem {
     template <class F>
     void Notify(World& world, Collider& side, const char* step, F&& call);
 
-    static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+    static bool PairAllowed(const btBroadphaseProxy& a, const btBroadphaseProxy& b);
     static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
     static bool QueryMayHit(const btCollisionObject* object, LayerMask mask);
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -144,7 +145,7 @@ class PhysicsWorld final : public WorldSystem {
     // Shapes of colliders that left, kept until no stale Bullet body can refer to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
-    // Scratch of the contact report, kept so that steady steps do not allocate.
+    // Scratch of the step and its contact report, kept so that steady steps do not allocate.
     std::vector<ContactRecord> records;
     std::vector<PairKey> touching;  // sorted; the pairs that touched at the last step
     std::vector<PairKey> nowTouching;
@@ -154,6 +155,7 @@ class PhysicsWorld final : public WorldSystem {
     std::vector<ContactPoint> pointsB;
     std::vector<Component*> recipients;
     std::vector<btCollisionObject*> movedObjects;
+    std::vector<Collider*> ownObjectColliders;
 
     std::uint64_t steps = 0;
     bool bodyOrderDirty = false;

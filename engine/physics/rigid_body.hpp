@@ -81,16 +81,12 @@ class RigidBody final : public Component {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     CollisionDetection collisionDetection = CollisionDetection::Discrete;
-    Vector3 velocity{0};  // held here while the body is not in the physics world
-    Vector3 angularVelocity{0};
     Vector3 pendingForce{0};
 
-    // Kept by the physics world while the body is in it.
-    PhysicsWorld* physics = nullptr;
+    // Kept by the physics world while the body is in it; what every step reads comes first, side by
+    // side with the settings above.
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> ownShape;  // compound or empty; a single collider lends its own
-    std::vector<Collider*> solids;
-    std::vector<Collider*> triggers;
+    Transform* transform = nullptr;  // its object's, so that the step need not look through the object
     // The centre of mass frame, in the frame of the body's transform (unscaled).
     Vector3 massCentre{0};
     Quaternion massRotation = math::Identity();
@@ -100,6 +96,12 @@ class RigidBody final : public Component {
     Vector3 bulletPosition{0};
     Quaternion bulletRotation = math::Identity();
     Vector3 velocityBeforeStep{0};
+    Vector3 velocity{0};  // held here while the body is not in the physics world
+    Vector3 angularVelocity{0};
+    PhysicsWorld* physics = nullptr;
+    std::unique_ptr<btCollisionShape> ownShape;  // compound or empty; a single collider lends its own
+    std::vector<Collider*> solids;
+    std::vector<Collider*> triggers;
     LayerMask layers = 0;        // of its solid colliders
     LayerMask collidesWith = 0;  // the layers those collide with
     int depth = 0;               // in the hierarchy, so parents write back before children

@@ -58,6 +58,8 @@ void World::Frame(float dt) {
     } framing(*this);
 
     ++clock.frameCount;
+    clock.realDeltaTime = dt;
+    clock.realTime += dt;
     clock.deltaTime = dt * clock.timeScale;
     clock.gameTime += clock.deltaTime;
     routines.SetClock(clock.gameTime, clock.frameCount);

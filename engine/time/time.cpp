@@ -1,13 +1,14 @@
 #include "engine/time/time.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
-const FrameClock* current = nullptr;
+FrameClock* current = nullptr;
 
-const FrameClock& Current() {
+FrameClock& Current() {
     if (!current) throw std::logic_error("no World exists");
     return *current;
 }
@@ -28,7 +29,23 @@ uint64_t Time::FrameCount() {
     return Current().frameCount;
 }
 
-void Time::SetClock(const FrameClock* clock) {
+float Time::RealDeltaTime() {
+    return Current().realDeltaTime;
+}
+
+double Time::RealTime() {
+    return Current().realTime;
+}
+
+float Time::TimeScale() {
+    return Current().timeScale;
+}
+
+void Time::SetTimeScale(float scale) {
+    Current().timeScale = std::max(scale, 0.0f);
+}
+
+void Time::SetClock(FrameClock* clock) {
     current = clock;
 }
 
