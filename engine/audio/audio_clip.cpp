@@ -76,7 +76,20 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return clip;
 }
 
+void AudioClip::AddTake(std::shared_ptr<AudioClip> take) {
+    if (!take || take.get() == this)
+        throw std::invalid_argument("audio clip '" + name + "': a take must be another clip");
+    takes.push_back(std::move(take));
+}
+
 bool AudioClip::LoadAudioData() {
+    const bool loaded = LoadOwnData();
+    for (const std::shared_ptr<AudioClip>& take : takes)
+        if (take->LoadState() == AudioDataLoadState::NotLoaded) take->LoadAudioData();
+    return loaded;
+}
+
+bool AudioClip::LoadOwnData() {
     if (loadState == AudioDataLoadState::Loaded) return true;
     loadState = AudioDataLoadState::Loading;
     SDL_AudioSpec wav;

@@ -26,7 +26,8 @@ class AudioClip {
     const std::string& Name() const { return name; }
     AudioDataLoadState LoadState() const { return loadState; }
     // Reads and decodes the file now, on the calling thread; a clip already loaded is left as it is.
-    // A failure leaves the clip Failed and logs one warning naming the file. True once loaded.
+    // A failure leaves the clip Failed and logs one warning naming the file. True once loaded. Takes
+    // never loaded are loaded too; the result is the clip's own.
     bool LoadAudioData();
 
     int Channels() const { return channels; }
@@ -34,12 +35,20 @@ class AudioClip {
     float Length() const { return static_cast<float>(SampleFrames()) / kAudioSampleRate; }
     const std::vector<float>& Samples() const { return samples; }
 
+    // Other takes of the same sound, such as a cry recorded three ways: a source asked to play this
+    // clip plays it or one of its takes, picked by the mixer (AudioMixer::ChooseTake). A take's own
+    // takes are never picked. Loading the clip loads its takes.
+    void AddTake(std::shared_ptr<AudioClip> take);
+    const std::vector<std::shared_ptr<AudioClip>>& Takes() const { return takes; }
+
   private:
     explicit AudioClip(std::string name);
+    bool LoadOwnData();
 
     std::string name;
     std::filesystem::path file;
     std::vector<float> samples;
+    std::vector<std::shared_ptr<AudioClip>> takes;
     int channels = 0;
     AudioDataLoadState loadState = AudioDataLoadState::NotLoaded;
 };

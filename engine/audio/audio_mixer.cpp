@@ -25,6 +25,15 @@ VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float gain, bool 
     return voices.back().id;
 }
 
+std::shared_ptr<AudioClip> AudioMixer::ChooseTake(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || clip->Takes().empty()) return clip;
+    // Scaled by hand rather than with a std distribution, so a seed picks the same takes whatever the
+    // standard library (the engine's output itself is fixed by the standard).
+    const uint64_t choices = clip->Takes().size() + 1;
+    const auto pick = static_cast<size_t>(((takeDraws() >> 32) * choices) >> 32);
+    return pick == 0 ? clip : clip->Takes()[pick - 1];
+}
+
 void AudioMixer::Stop(VoiceId id) {
     Voice* voice = FindMutable(id);
     if (!voice) return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -48,6 +49,12 @@ class AudioMixer {
     bool IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
     int VoiceCount() const { return static_cast<int>(voices.size()); }
 
+    // The clip itself or one of its takes, uniformly at random. The draws come from the mixer's own
+    // generator, never engine::Random: hearing another take must not change what the game draws next.
+    std::shared_ptr<AudioClip> ChooseTake(const std::shared_ptr<AudioClip>& clip);
+    // A run seeded the same way hears the same takes (0 until seeded).
+    void SeedTakes(uint64_t seed) { takeDraws.seed(seed); }
+
     // Moves every voice on by `dt` seconds of game time; one that reaches its clip's end without
     // looping ends.
     void Advance(float dt);
@@ -66,6 +73,7 @@ class AudioMixer {
 
     std::vector<Voice> voices;  // by id, which is the order they started in
     VoiceId nextId = 1;
+    std::mt19937_64 takeDraws{0};
 };
 
 }  // namespace engine

@@ -29,35 +29,38 @@ AudioMixer& AudioSource::MixerToPlay() {
     return system.Mixer();
 }
 
-bool AudioSource::CanPlay(const std::shared_ptr<AudioClip>& candidate) const {
-    if (!candidate || !IsActiveAndEnabled()) return false;
-    if (candidate->LoadState() == AudioDataLoadState::NotLoaded) candidate->LoadAudioData();
-    return candidate->LoadState() == AudioDataLoadState::Loaded;
+std::shared_ptr<AudioClip> AudioSource::TakeToPlay(const std::shared_ptr<AudioClip>& requested) {
+    if (!requested || !IsActiveAndEnabled()) return nullptr;
+    std::shared_ptr<AudioClip> take = MixerToPlay().ChooseTake(requested);
+    if (take->LoadState() == AudioDataLoadState::NotLoaded) take->LoadAudioData();
+    return take->LoadState() == AudioDataLoadState::Loaded ? take : nullptr;
 }
 
 void AudioSource::Play() {
-    if (!CanPlay(clip)) return;
+    const std::shared_ptr<AudioClip> take = TakeToPlay(clip);
+    if (!take) return;
     AudioMixer& playing = MixerToPlay();
     playing.Stop(playVoice);
-    playVoice = playing.Start(clip, volume, loop);
-    TraceSound("play", clip.get(), volume, loop);
+    playVoice = playing.Start(take, volume, loop);
+    TraceSound("play", clip.get(), take.get(), volume, loop);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
-    if (!CanPlay(oneShotClip)) return;
+    const std::shared_ptr<AudioClip> take = TakeToPlay(oneShotClip);
+    if (!take) return;
     AudioMixer& playing = MixerToPlay();
     std::erase_if(oneShots, [&playing](const OneShot& shot) { return !playing.IsPlaying(shot.id); });
     volumeScale = std::max(volumeScale, 0.0f);
-    if (const VoiceId id = playing.StartOneShot(oneShotClip, volume * volumeScale))
+    if (const VoiceId id = playing.StartOneShot(take, volume * volumeScale))
         oneShots.push_back({id, volumeScale});
-    TraceSound("oneshot", oneShotClip.get(), volume * volumeScale, false);
+    TraceSound("oneshot", oneShotClip.get(), take.get(), volume * volumeScale, false);
 }
 
 void AudioSource::Stop() {
     // A source that cannot play has nothing playing: voices end when it is disabled.
     if (!IsActiveAndEnabled()) return;
     StopVoices();
-    TraceSound("stop", clip.get(), volume, loop);
+    TraceSound("stop", clip.get(), nullptr, volume, loop);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -81,14 +84,18 @@ void AudioSource::StopVoices() {
     oneShots.clear();
 }
 
-void AudioSource::TraceSound(const char* op, const AudioClip* played, float gain, bool looping) const {
+void AudioSource::TraceSound(const char* op, const AudioClip* played, const AudioClip* take, float gain,
+                             bool looping) const {
     if (!Trace::Enabled()) return;
-    Trace::Emit("sound", {{"source", Owner().Name()},
+    nlohmann::json fields{{"source", Owner().Name()},
                           {"clip", played ? played->Name() : ""},
                           {"op", op},
                           // Rounded so a volume of 0.8 reads 0.8 rather than its float expansion.
                           {"volume", std::round(static_cast<double>(gain) * 1e6) / 1e6},
-                          {"loop", looping}});
+                          {"loop", looping}};
+    // Only a clip with takes says which one was heard; every other line reads as it always has.
+    if (take && !played->Takes().empty()) fields["take"] = take->Name();
+    Trace::Emit("sound", std::move(fields));
 }
 
 }  // namespace engine

@@ -29,9 +29,10 @@ class AudioSource final : public Component {
     void SetLoop(bool value);
 
     // Plays the assigned clip from its start, replacing what Play played before; loads the clip
-    // first if it was never loaded.
+    // first if it was never loaded. A clip with takes plays one of them (AudioClip::AddTake).
     void Play();
-    // Plays `oneShotClip` once at volume x volumeScale, over whatever else is playing.
+    // Plays `oneShotClip` (or one of its takes) once at volume x volumeScale, over whatever else is
+    // playing.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale = 1);
     // Ends every voice of the source, one-shots included.
     void Stop();
@@ -44,11 +45,13 @@ class AudioSource final : public Component {
         VoiceId id;
         float volumeScale;
     };
-    bool CanPlay(const std::shared_ptr<AudioClip>& candidate) const;
+    // The take of `requested` to play, loaded; null when the source cannot play or the take does not load.
+    std::shared_ptr<AudioClip> TakeToPlay(const std::shared_ptr<AudioClip>& requested);
     // The world's mixer, made if need be; kept from the first play on.
     AudioMixer& MixerToPlay();
     void StopVoices();
-    void TraceSound(const char* op, const AudioClip* played, float gain, bool looping) const;
+    void TraceSound(const char* op, const AudioClip* played, const AudioClip* take, float gain,
+                    bool looping) const;
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_mixer.hpp"
@@ -20,7 +21,8 @@ class AudioSystem final : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Audio;
     AudioSystem() : AudioSystem(AudioBackend::Null) {}
-    explicit AudioSystem(AudioBackend backend);
+    // `takeSeed` seeds the mixer's choice of takes (AudioMixer::ChooseTake): pass the run's seed.
+    explicit AudioSystem(AudioBackend backend, uint64_t takeSeed = 0);
     explicit AudioSystem(std::unique_ptr<AudioMixer> mixer) : mixer(std::move(mixer)) {}
 
     AudioMixer& Mixer() { return *mixer; }

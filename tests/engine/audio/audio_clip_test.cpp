@@ -147,4 +147,26 @@ TEST_F(AudioClipTest, SamplesMadeInCodeMustBeWholeMonoOrStereoFrames) {
     EXPECT_EQ(AudioClip::FromSamples("pair", std::vector<float>(4), 2)->SampleFrames(), 2);
 }
 
+TEST_F(AudioClipTest, LoadingAClipLoadsItsTakesAndAnswersForItselfAlone) {
+    const std::vector<int16_t> pcm(480, 100);
+    AudioClip cry("BossLa", WriteWav("BossLa.wav", kPcm, 1, 48000, pcm));
+    auto second = std::make_shared<AudioClip>("BossLa2", WriteWav("BossLa2.wav", kPcm, 1, 48000, pcm));
+    auto broken = std::make_shared<AudioClip>("BossLa3", dir / "missing.wav");
+    cry.AddTake(second);
+    cry.AddTake(broken);
+
+    EXPECT_TRUE(cry.LoadAudioData());
+    EXPECT_EQ(second->LoadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(second->SampleFrames(), 480);
+    EXPECT_EQ(broken->LoadState(), AudioDataLoadState::Failed);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(AudioClipTest, AClipCannotBeItsOwnTake) {
+    auto clip = AudioClip::FromSamples("BossLa", std::vector<float>(10, 0.0f), 1);
+    EXPECT_THROW(clip->AddTake(clip), std::invalid_argument);
+    EXPECT_THROW(clip->AddTake(nullptr), std::invalid_argument);
+    EXPECT_TRUE(clip->Takes().empty());
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/audio/sdl_audio_mixer.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/time/random.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -236,6 +239,82 @@ TEST_F(AudioSourceTest, RequestsAreTracedAsSoundEvents) {
     EXPECT_THAT(lines,
                 testing::ElementsAre(sound("oneshot", "Rocket", 0.4, false),
                                      sound("play", "BossLa", 0.8, true), sound("stop", "BossLa", 0.8, true)));
+}
+
+// "BossLa" cried three ways: itself and two takes of other lengths, so the voice shows which plays.
+std::shared_ptr<AudioClip> CryWithTakes() {
+    auto cry = TenthOfASecond("BossLa");
+    cry->AddTake(AudioClip::FromSamples("BossLa2", std::vector<float>(2400, 0.0f), 1));
+    cry->AddTake(AudioClip::FromSamples("BossLa3", std::vector<float>(7200, 0.0f), 1));
+    return cry;
+}
+
+// The takes a source plays, one-shots and Play alike, as the trace names them.
+std::vector<std::string> TakesHeard(AudioSource& s, const std::shared_ptr<AudioClip>& cry, int plays) {
+    std::vector<std::string> heard;
+    engine::Trace::SetSink([&heard](const nlohmann::json& line) {
+        EXPECT_EQ(line.at("clip"), "BossLa") << "the trace names the clip asked for";
+        heard.push_back(line.at("take"));
+    });
+    s.SetClip(cry);
+    for (int i = 0; i < plays; ++i) i % 2 ? s.Play() : s.PlayOneShot(cry);
+    engine::Trace::SetSink({});
+    return heard;
+}
+
+TEST(AudioSourceTakesTest, EachTakeIsHeardAboutEquallyAndTheVoicePlaysIt) {
+    engine::World world;
+    auto recording = std::make_unique<RecordingMixer>();
+    RecordingMixer& device = *recording;
+    world.AddSystem<AudioSystem>(std::move(recording));
+    auto& s = world.CreateObject("soundSource").AddComponent<AudioSource>();
+
+    const std::vector<std::string> heard = TakesHeard(s, CryWithTakes(), 300);
+    for (const char* take : {"BossLa", "BossLa2", "BossLa3"}) {
+        const auto times = std::count(heard.begin(), heard.end(), take);
+        EXPECT_GT(times, 70) << take;
+        EXPECT_LT(times, 130) << take;
+    }
+    // Each start names the take the voice plays: the same as the trace's, in the same order.
+    std::vector<std::string> started;
+    for (const std::string& line : device.told) {
+        std::istringstream words(line);
+        std::string told, id, take;
+        words >> told >> id >> take;
+        if (told == "start") started.push_back(take);
+    }
+    EXPECT_EQ(started, heard);
+}
+
+TEST(AudioSourceTakesTest, TheSeedFixesTheTakesAndTheGameDrawsAreUntouched) {
+    // The game's draws after playing takes, and the takes heard, for a take seed.
+    auto run = [](uint64_t takeSeed) {
+        engine::Random::Seed(5);
+        engine::World world;
+        world.AddSystem<AudioSystem>(engine::AudioBackend::Null, takeSeed);
+        auto& s = world.CreateObject("soundSource").AddComponent<AudioSource>();
+        const std::vector<std::string> heard = TakesHeard(s, CryWithTakes(), 40);
+        return std::pair{heard, std::vector<float>{engine::Random::Value(), engine::Random::Value()}};
+    };
+    engine::Random::Seed(5);
+    const std::vector<float> untouched{engine::Random::Value(), engine::Random::Value()};
+
+    const auto [first, drawsAfterFirst] = run(7);
+    const auto [again, drawsAfterAgain] = run(7);
+    const auto [other, drawsAfterOther] = run(8);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(drawsAfterFirst, untouched);
+    EXPECT_EQ(drawsAfterOther, untouched);
+}
+
+TEST_F(AudioSourceTest, AClipWithoutTakesIsTracedAsBefore) {
+    std::vector<nlohmann::json> lines;
+    engine::Trace::SetSink([&lines](const nlohmann::json& line) { lines.push_back(line); });
+    source.PlayOneShot(clip);
+    engine::Trace::SetSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines[0].contains("take"));
 }
 
 // The device opens on a thread of its own; a run without sound says so once, and only then.
