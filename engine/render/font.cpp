@@ -73,7 +73,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     font->descent = static_cast<float>(desc) * scale;
     font->lineGap = static_cast<float>(gap) * scale;
 
-    const float size = static_cast<float>(kAtlasSize);
+    // The glyphs fill the square from the top; the atlas keeps only the rows they use.
+    int height = 1;
+    for (const auto& range : packed)
+        for (const stbtt_packedchar& c : range) height = std::max(height, static_cast<int>(c.y1));
+    const float width = static_cast<float>(kAtlasSize), rows = static_cast<float>(height);
     for (size_t r = 0; r < kRanges.size(); ++r) {
         for (int i = 0; i < kRanges[r].count; ++i) {
             const stbtt_packedchar& c = packed[r][static_cast<size_t>(i)];
@@ -82,8 +86,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
             // The atlas is flipped below so that its first row is the bottom one.
             font->glyphs[codepoint] = Glyph{{c.xoff, -c.yoff2},
                                             {c.xoff2, -c.yoff},
-                                            {c.x0 / size, 1 - c.y1 / size},
-                                            {c.x1 / size, 1 - c.y0 / size},
+                                            {c.x0 / width, 1 - c.y1 / rows},
+                                            {c.x1 / width, 1 - c.y0 / rows},
                                             c.xadvance};
         }
     }
@@ -91,10 +95,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     auto atlas = std::make_shared<Texture>();
     atlas->name = "Font " + path;
     atlas->width = kAtlasSize;
-    atlas->height = kAtlasSize;
-    atlas->rgba.resize(coverage.size() * 4);
-    for (int y = 0; y < kAtlasSize; ++y) {
-        const unsigned char* src = &coverage[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize];
+    atlas->height = height;
+    atlas->rgba.resize(static_cast<size_t>(kAtlasSize) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = &coverage[static_cast<size_t>(height - 1 - y) * kAtlasSize];
         uint8_t* dst = &atlas->rgba[static_cast<size_t>(y) * kAtlasSize * 4];
         for (int x = 0; x < kAtlasSize; ++x) {
             dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;

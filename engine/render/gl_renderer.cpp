@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -76,9 +77,12 @@ uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
 uniform bool uLit;
 uniform bool uTextured;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
+uniform vec3 uToLight;  // unit vectors towards the key and the rim light
+uniform vec3 uToRim;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uRimColor;
+uniform vec3 uAmbient;  // from above
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
@@ -87,15 +91,63 @@ void main() {
     vec3 rgb = base.rgb;
     if (uLit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 toLight = -normalize(uLightDirection);
-        float diffuse = max(dot(n, toLight), 0.0);
-        vec3 halfway = normalize(toLight + normalize(uCameraPosition - vWorld));
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float diffuse = max(dot(n, uToLight), 0.0);
+        vec3 halfway = normalize(uToLight + toEye);
         float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 32.0) * 0.25 : 0.0;
-        rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
+        // The back light only reaches the edges the eye sees side-on, most on those turned towards it.
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = smoothstep(0.5, 1.0, edge) * max(dot(n, uToRim) * 0.6 + 0.4, 0.0);
+        vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        // Light grazing an edge is partly reflected as it comes, so the rim is lighter than the surface.
+        rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * specular +
+              uRimColor * (rim * mix(rgb, vec3(1.0), 0.4));
     }
     rgb += uEmission;
     if (uBlend == 0) fragColor = vec4(rgb, base.a);
     else fragColor = vec4(rgb * base.a, uBlend == 1 ? base.a : 0.0);
+}
+)";
+
+// The edge pass: the scene's picture drawn over the screen once more, each pixel on an edge blended
+// with its neighbours along the edge (found from the brightness of the four diagonal neighbours).
+// Far cheaper on a software driver than multisampling, whose shader variants alone cost hundreds of
+// milliseconds at start-up.
+const char* kEdgeVertexShader = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the screen
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return texture(uScene, vUv + offset * uTexel).rgb; }
+// Unfiltered reads for the test of whether a pixel is on an edge at all: cheaper on a software driver.
+vec3 Texel(ivec2 offset) {
+    ivec2 last = textureSize(uScene, 0) - 1;
+    return texelFetch(uScene, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), last), 0).rgb;
+}
+void main() {
+    vec3 m = Texel(ivec2(0));
+    // Named as if y ran down the screen; only their arrangement matters to the direction below.
+    float nw = Luma(Texel(ivec2(-1, -1))), ne = Luma(Texel(ivec2(1, -1)));
+    float sw = Luma(Texel(ivec2(-1, 1))), se = Luma(Texel(ivec2(1, 1))), c = Luma(m);
+    float lo = min(c, min(min(nw, ne), min(sw, se))), hi = max(c, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) { fragColor = vec4(m, 1.0); return; }
+    vec2 along = vec2(sw + se - nw - ne, nw + sw - ne - se);  // along the edge, across the gradient
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -6.0, 6.0);
+    vec3 inner = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
+    vec3 outer = 0.5 * inner + 0.25 * (At(along * -0.5) + At(along * 0.5));
+    float l = Luma(outer);
+    fragColor = vec4(l < lo || l > hi ? inner : outer, 1.0);
 }
 )";
 
@@ -120,9 +172,9 @@ GLuint Compile(GLenum type, const char* prelude, const char* source) {
     return shader;
 }
 
-GLuint Link(const char* prelude) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kFragmentShader);
+GLuint Link(const char* prelude, const char* vertex = kVertexShader, const char* fragment = kFragmentShader) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, "", fragment);
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -252,21 +304,24 @@ struct GlRenderer::Program {
         lit = at("uLit");
         textured = at("uTextured");
         texture = at("uTexture");
-        lightDirection = at("uLightDirection");
+        toLight = at("uToLight");
+        toRim = at("uToRim");
         lightColor = at("uLightColor");
+        rimColor = at("uRimColor");
         ambient = at("uAmbient");
+        groundAmbient = at("uGroundAmbient");
         cameraPosition = at("uCameraPosition");
         glUseProgram(id);
         glUniform1i(texture, 0);
     }
     GLuint id;
-    GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture,
-        lightDirection, lightColor, ambient, cameraPosition;
+    GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture, toLight,
+        toRim, lightColor, rimColor, ambient, groundAmbient, cameraPosition;
     const void* appliedLook = nullptr;
-    uint64_t sceneFrame = 0;  // the frame whose camera and light it has
+    uint64_t sceneFrame = 0;  // the frame whose camera and lights it has
 };
 
-GlRenderer::GlRenderer() : plain(std::make_unique<Program>("")) {
+GlRenderer::GlRenderer(bool smoothEdges) : plain(std::make_unique<Program>("")), smoothEdges(smoothEdges) {
     MakeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
     FlatLayout(3, sizeof(RenderFrame::Vertex));
     MakeBuffers(uiVao, uiVbo, uiEbo);
@@ -291,6 +346,7 @@ void GlRenderer::ReleaseGpu() {
     FreeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
     FreeBuffers(uiVao, uiVbo, uiEbo);
     glDeleteBuffers(1, &instanceVbo);
+    FreeSceneBuffer();
     glDeleteProgram(plain->id);
     if (skinned) glDeleteProgram(skinned->id);
     released = true;
@@ -317,9 +373,14 @@ void GlRenderer::UseInScene(Program& p) {
     p.sceneFrame = frameNumber;
     const glm::mat4 viewProjection = frame.projection * frame.view;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
-    glUniform3f(p.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-    glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    auto vector = [](GLint at, Vector3 v) { glUniform3f(at, v.x, v.y, v.z); };
+    auto color = [](GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); };
+    vector(p.toLight, -glm::normalize(frame.lightDirection));
+    vector(p.toRim, -glm::normalize(frame.rimDirection));
+    color(p.lightColor, frame.lightColor);
+    color(p.rimColor, frame.rimColor);
+    color(p.ambient, frame.ambient);
+    color(p.groundAmbient, frame.groundAmbient);
     glUniform3f(p.cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
 }
 
@@ -596,6 +657,70 @@ void GlRenderer::DrawUi(World& world) {
     SetBlend(BlendMode::Opaque);
 }
 
+bool GlRenderer::BindSceneBuffer() {
+    if (!smoothEdges) return false;
+    if (sceneFbo && sceneWidth == Screen::width && sceneHeight == Screen::height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
+    }
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glGenVertexArrays(1, &edgeVao);
+        edgeProgram = Link("", kEdgeVertexShader, kEdgeFragmentShader);
+        edgeTexel = glGetUniformLocation(edgeProgram, "uTexel");
+        glUseProgram(edgeProgram);
+        glUniform1i(glGetUniformLocation(edgeProgram, "uScene"), 0);
+        current = nullptr;
+    }
+    sceneWidth = Screen::width;
+    sceneHeight = Screen::height;
+    // Sampled as the other textures are (linear, clamped), so the driver makes no sampler variant for it.
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth, sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Warning("no buffer to draw the scene into; it is drawn with hard edges");
+    FreeSceneBuffer();
+    smoothEdges = false;
+    return false;
+}
+
+void GlRenderer::SmoothEdges() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+    glUseProgram(edgeProgram);
+    current = nullptr;
+    glUniform2f(edgeTexel, 1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight));
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindVertexArray(edgeVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // not in the stats: they count what the scene and the UI draw
+}
+
+void GlRenderer::FreeSceneBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteTextures(1, &sceneColor);
+    glDeleteRenderbuffers(1, &sceneDepth);
+    glDeleteVertexArrays(1, &edgeVao);
+    if (edgeProgram) glDeleteProgram(edgeProgram);
+    sceneFbo = sceneColor = sceneDepth = edgeVao = edgeProgram = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
 void GlRenderer::Sweep() {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (frameNumber - it->second.lastUsed > kSweepEvery) {
@@ -621,7 +746,10 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     stats = {};
     frame.Collect(world);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The first frame is drawn with hard edges: the edge pass's shaders are made after it is shown,
+    // so they do not hold up the start.
+    const bool smooth = frame.hasCamera && frameNumber > 1 && BindSceneBuffer();
+    if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width, Screen::height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -635,6 +763,8 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     for (Program* p : {skinned.get(), plain.get()})
         if (p) p->appliedLook = nullptr;
     if (frame.hasCamera) DrawScene();
+    // The UI after, left as it is: its edges are soft in its pictures already.
+    if (smooth) SmoothEdges();
     DrawUi(world);
     glBindVertexArray(0);
     glUseProgram(0);

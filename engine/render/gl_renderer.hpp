@@ -20,8 +20,11 @@ class DebugOverlay;
 // the order they were added, then the debug overlay, into the current framebuffer at the screen's
 // size. Meshes that follow one another with the same mesh and shading are one instanced draw (each
 // instance has its own transform and colour); neighbouring blended batches that look the same are
-// one draw. Skinned meshes are drawn one by one. Added to the world only when there is a window; it needs the
-// window's context current from construction until ReleaseGpu().
+// one draw. Skinned meshes are drawn one by one. With smooth edges the scene is drawn into a picture
+// of its own, then into the framebuffer by an edge pass that blends each pixel on an edge along it
+// (multisampling costs too much on Mesa's software driver; see the README), from the second frame
+// on; without a buffer to draw into it draws straight into the framebuffer. Added to the world only when there is a window; it
+// needs the window's context current from construction until ReleaseGpu().
 class GlRenderer : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Renderer;
@@ -31,7 +34,7 @@ class GlRenderer : public WorldSystem {
         int meshInstances = 0;  // meshes drawn, by instanced draws or alone
     };
 
-    GlRenderer();
+    explicit GlRenderer(bool smoothEdges = true);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -48,6 +51,8 @@ class GlRenderer : public WorldSystem {
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
     bool SaveScreenshot(const std::string& path) const;
 
+    // Whether the scene's edges are smoothed: false when asked not to or when the driver cannot.
+    bool SmoothsEdges() const { return smoothEdges; }
     const Stats& LastStats() const { return stats; }
     const RenderFrame& LastFrame() const { return frame; }
 
@@ -80,7 +85,7 @@ class GlRenderer : public WorldSystem {
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
     void Use(Program& program);
-    // Use, with this frame's camera and light.
+    // Use, with this frame's camera and lights.
     void UseInScene(Program& program);
     Program& Skinned();
     void ApplyLook(const RenderFrame::Look& look);
@@ -88,6 +93,12 @@ class GlRenderer : public WorldSystem {
     void DrawMeshes(const SceneDraw& draw);
     void DrawScene();
     void DrawUi(World& world);
+    // Binds the buffer the scene is drawn into, (re)made at the screen's size; false, with smooth
+    // edges turned off, when the driver cannot make one.
+    bool BindSceneBuffer();
+    // Draws the scene's picture into the framebuffer through the edge pass.
+    void SmoothEdges();
+    void FreeSceneBuffer();
     void Sweep();
 
     RenderFrame frame;
@@ -110,6 +121,11 @@ class GlRenderer : public WorldSystem {
     uint32_t dynamicVao = 0, dynamicVbo = 0, dynamicEbo = 0;
     uint32_t instanceVbo = 0;
     uint32_t uiVao = 0, uiVbo = 0, uiEbo = 0;
+    bool smoothEdges = true;
+    uint32_t sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    uint32_t edgeProgram = 0, edgeVao = 0;
+    int edgeTexel = -1;
+    int sceneWidth = 0, sceneHeight = 0;
     uint64_t frameNumber = 0;
     DebugOverlay* overlay = nullptr;
     Stats stats;

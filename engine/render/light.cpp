@@ -8,8 +8,12 @@ Vector3 Light::Direction() const {
     return GetTransform().Forward();
 }
 
-Light* Light::Main(const World& world) {
-    return world.FindFirst<Light>([](const Light& l) { return l.Enabled(); });
+Color Light::Radiance() const {
+    return {color.r * intensity, color.g * intensity, color.b * intensity, 1};
+}
+
+Light* Light::Main(const World& world, LightRole role) {
+    return world.FindFirst<Light>([role](const Light& l) { return l.Enabled() && l.role == role; });
 }
 
 }  // namespace engine

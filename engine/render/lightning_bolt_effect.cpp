@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <vector>
 
 #include "engine/render/line_renderer.hpp"
@@ -33,12 +34,23 @@ bool LightningBoltEffect::Regenerate() {
     for (int i = 0; i <= n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
         Vector3 p = a + along * t;
+        // Widest in the middle, pinned at both ends.
+        const float reach = jitter * std::sqrt(std::sin(t * glm::pi<float>()));
         if (i > 0 && i < n)
-            p += (side * Random::Range(-1.0f, 1.0f) + other * Random::Range(-1.0f, 1.0f)) * jitter;
+            p += (side * Random::Range(-1.0f, 1.0f) + other * Random::Range(-1.0f, 1.0f)) * reach;
         points[static_cast<size_t>(i)] = p;
     }
-    line->worldSpace = true;
-    line->SetPositions(points);
+    const float k = flicker > 0 ? 1 - Random::Range(0.0f, std::min(flicker, 1.0f)) : 1.0f;
+    auto draw = [&](LineRenderer& strip, float w, Color c) {
+        strip.worldSpace = true;
+        strip.SetPositions(points);
+        strip.startWidth = w * k;
+        strip.endWidth = w * k * 0.7f;  // thinning as it strikes
+        strip.startColor = {c.r, c.g, c.b, c.a * k};
+        strip.endColor = strip.startColor;
+    };
+    draw(*line, width, color);
+    if (LineRenderer* g = glow.Get()) draw(*g, glowWidth, glowColor);
     return true;
 }
 

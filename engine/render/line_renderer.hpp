@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,10 @@ class LineRenderer : public Renderer {
     Color startColor = Color::White();
     Color endColor = Color::White();
     bool worldSpace = true;  // false: points are in the transform's local space
+
+    // A picture for a strip's material: white, solid along the strip's middle and fading to its
+    // edges, so a strip reads as a beam of light rather than a ribbon. Made once and shared.
+    static const std::shared_ptr<Texture>& SoftEdgeTexture();
 
   private:
     std::vector<Vector3> positions;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/constants.hpp>
+#include <string>
 
+#include "engine/render/render_frame.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
@@ -17,7 +20,126 @@ float Ratio(const ParticleEffect::Particle& p) {
     return p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
 }
 
+Color Mix(Color a, Color b, float t) {
+    return {math::Lerp(a.r, b.r, t), math::Lerp(a.g, b.g, t), math::Lerp(a.b, b.b, t),
+            math::Lerp(a.a, b.a, t)};
+}
+
+float Smooth(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Smooth noise on a lattice of `cells` across the picture, wrapping so no seam shows.
+float Noise(float x, float y, int cells) {
+    auto hash = [cells](int i, int j) {
+        uint32_t h = static_cast<uint32_t>((i % cells + cells) % cells) * 374761393u +
+                     static_cast<uint32_t>((j % cells + cells) % cells) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+    };
+    const float fx = x * static_cast<float>(cells), fy = y * static_cast<float>(cells);
+    const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
+    const float u = Smooth(0, 1, fx - static_cast<float>(i)), v = Smooth(0, 1, fy - static_cast<float>(j));
+    return math::Lerp(math::Lerp(hash(i, j), hash(i + 1, j), u),
+                      math::Lerp(hash(i, j + 1), hash(i + 1, j + 1), u), v);
+}
+
+struct Shade {
+    float light, cover;
+};
+
+// A square white picture from `shade`, which gives the brightness and cover at a point from -1 to 1
+// each way.
+template <class F>
+std::shared_ptr<Texture> Picture(const char* name, int size, F&& shade) {
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = t->height = size;
+    t->rgba.resize(static_cast<size_t>(size * size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float py = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const auto [light, cover] = shade(px, py);
+            uint8_t* p = &t->rgba[static_cast<size_t>(y * size + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(255 * std::clamp(light, 0.0f, 1.0f)));
+            p[3] = static_cast<uint8_t>(std::lround(255 * std::clamp(cover, 0.0f, 1.0f)));
+        }
+    }
+    return t;
+}
+
+std::shared_ptr<Texture> SparkPicture() {
+    return Picture("ParticleSpark", 32, [](float x, float y) {
+        const float across = std::exp(-(y * 3.5f) * (y * 3.5f));
+        const float along = std::pow(std::max(0.0f, 1 - x * x), 1.5f);
+        return Shade{1, across * along};
+    });
+}
+
+std::shared_ptr<Texture> SmokePicture() {
+    return Picture("ParticleSmoke", 64, [](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        const float n = 0.6f * Noise(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 4) +
+                        0.4f * Noise(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 9);
+        // Lumps at the rim, denser inside, and a little shading from above.
+        const float body = Smooth(1.0f, 0.25f, r + 0.35f * (n - 0.5f));
+        return Shade{0.8f + 0.2f * (y * 0.5f + 0.5f), body * (0.55f + 0.45f * n)};
+    });
+}
+
+std::shared_ptr<Texture> FlarePicture() {
+    return Picture("ParticleFlare", 64, [](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        const float glow = std::pow(std::max(0.0f, 1 - r), 2.5f);
+        const float rays = std::exp(-std::abs(y) * 14) * std::max(0.0f, 1 - std::abs(x)) +
+                           std::exp(-std::abs(x) * 14) * std::max(0.0f, 1 - std::abs(y));
+        return Shade{1, glow + 0.8f * rays};
+    });
+}
+
+std::shared_ptr<Texture> ChunkPicture() {
+    return Picture("ParticleChunk", 32, [](float x, float y) {
+        // An uneven outline, lit from the top left.
+        const float a = std::atan2(y, x);
+        const float edge = 0.78f + 0.07f * std::sin(3 * a) + 0.06f * std::cos(5 * a + 1);
+        const float r = std::sqrt(x * x + y * y);
+        return Shade{0.75f + 0.25f * (y - x) * 0.5f, Smooth(edge + 0.06f, edge - 0.06f, r)};
+    });
+}
+
 }  // namespace
+
+const std::shared_ptr<Texture>& ParticleEffect::ShapeTexture(ParticleShape shape) {
+    switch (shape) {
+        case ParticleShape::Spark: {
+            static const auto t = SparkPicture();
+            return t;
+        }
+        case ParticleShape::Smoke: {
+            static const auto t = SmokePicture();
+            return t;
+        }
+        case ParticleShape::Flare: {
+            static const auto t = FlarePicture();
+            return t;
+        }
+        case ParticleShape::Chunk: {
+            static const auto t = ChunkPicture();
+            return t;
+        }
+        case ParticleShape::Dot:
+            break;
+    }
+    return RenderFrame::ParticleTexture();
+}
+
+void ParticleEffect::SetLook(ParticleShape shape, BlendMode blend) {
+    auto material = Material::Unlit(Owner().Name() + "Particles", Color::White(), blend);
+    material->texture = ShapeTexture(shape);
+    SetMaterial(std::move(material));
+}
 
 template <class F>
 void ParticleEffect::ForEach(bool withChildren, F&& f) {
@@ -56,18 +178,45 @@ bool ParticleEffect::IsAlive(bool withChildren) const {
 }
 
 float ParticleEffect::SizeOf(const Particle& p) const {
-    return math::Lerp(startSize, endSize, Ratio(p));
+    const float t = Ratio(p);
+    return math::Lerp(startSize, endSize, sizeCurve == 1 ? t : std::pow(t, sizeCurve)) * p.size;
 }
 
 Color ParticleEffect::ColorOf(const Particle& p) const {
     const float t = Ratio(p);
-    return {math::Lerp(startColor.r, endColor.r, t), math::Lerp(startColor.g, endColor.g, t),
-            math::Lerp(startColor.b, endColor.b, t), math::Lerp(startColor.a, endColor.a, t)};
+    if (!midColor) return Mix(startColor, endColor, t);
+    const float at = std::clamp(midColorAt, 1e-4f, 1 - 1e-4f);
+    return t < at ? Mix(startColor, *midColor, t / at) : Mix(*midColor, endColor, (t - at) / (1 - at));
+}
+
+void ParticleEffect::Corners(const Particle& p, Vector3 right, Vector3 up, Vector3 (&out)[4]) const {
+    const float h = SizeOf(p) * 0.5f;
+    // The quad's long axis on screen, as a unit pair (c, s) in the camera's right and up.
+    float c = 1, s = 0, half = h;
+    if (p.rotation != 0) {
+        c = std::cos(p.rotation);
+        s = std::sin(p.rotation);
+    }
+    if (stretch > 0) {
+        const float vx = glm::dot(p.velocity, right), vy = glm::dot(p.velocity, up);
+        const float seen = std::sqrt(vx * vx + vy * vy);
+        if (seen > 1e-5f) {
+            c = vx / seen;
+            s = vy / seen;
+            half += seen * stretch * 0.5f;
+        }
+    }
+    const Vector3 along = (right * c + up * s) * half, across = (up * c - right * s) * h;
+    out[0] = p.position - along - across;
+    out[1] = p.position + along - across;
+    out[2] = p.position + along + across;
+    out[3] = p.position - along + across;
 }
 
 void ParticleEffect::Simulate(float dt) {
     if (dt <= 0) return;
     const Vector3 pull{0, -gravity * kGravity * dt, 0};
+    const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
     for (size_t i = 0; i < particles.size();) {
         Particle& p = particles[i];
         p.age += dt;
@@ -76,8 +225,9 @@ void ParticleEffect::Simulate(float dt) {
             particles.pop_back();
             continue;
         }
-        p.velocity += pull;
+        p.velocity = (p.velocity + pull) * keep;
         p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
         ++i;
     }
     if (!emitting) return;
@@ -112,7 +262,14 @@ void ParticleEffect::Emit(int count) {
         const float phi = Random::Range(0.0f, glm::two_pi<float>());
         const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
         const float s = speed * (1 + Random::Range(-speedRandomness, speedRandomness));
-        particles.push_back({origin, rotation * local * s, 0, lifetime});
+        Particle p{origin, rotation * local * s, 0, lifetime};
+        // Only what is asked for draws numbers, so the other effects' streams stay as they were.
+        if (lifetimeRandomness > 0) p.lifetime *= 1 - Random::Range(0.0f, std::min(lifetimeRandomness, 1.0f));
+        if (sizeRandomness > 0) p.size = 1 + Random::Range(-sizeRandomness, sizeRandomness);
+        if (emitRadius > 0) p.position += rotation * (local * Random::Range(0.0f, emitRadius));
+        if (randomRotation) p.rotation = Random::Range(0.0f, glm::two_pi<float>());
+        if (spinSpeed != 0) p.spin = glm::radians(Random::Range(-spinSpeed, spinSpeed));
+        particles.push_back(p);
     }
 }
 

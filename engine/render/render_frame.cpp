@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/contact_shadow.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -45,6 +46,8 @@ RenderFrame::Look FlatLookOf(const Material* m, const std::shared_ptr<Texture>* 
     return look;
 }
 
+constexpr float kShadowLift = 0.01f;
+
 Vector3 Centre(const Mesh& mesh, const glm::mat4& model) {
     const auto [lo, hi] = mesh.Bounds();
     return Vector3(model * glm::vec4((lo + hi) * 0.5f, 1));
@@ -57,24 +60,41 @@ const std::shared_ptr<Material>& RenderFrame::DefaultMaterial() {
     return material;
 }
 
-const std::shared_ptr<Texture>& RenderFrame::ParticleTexture() {
-    static const std::shared_ptr<Texture> texture = [] {
-        auto t = std::make_shared<Texture>();
-        t->name = "ParticleDot";
-        t->width = t->height = 32;
-        t->rgba.resize(32 * 32 * 4);
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1,
-                            dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
-                const float fall = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-                uint8_t* p = &t->rgba[static_cast<size_t>(y * 32 + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<uint8_t>(std::lround(255 * fall * fall));
-            }
+namespace {
+
+// A white dot whose alpha falls from the centre to nothing at the edge as `fall` of the distance.
+std::shared_ptr<Texture> Dot(const char* name, float (*fall)(float distance)) {
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = t->height = 32;
+    t->rgba.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
+            uint8_t* p = &t->rgba[static_cast<size_t>(y * 32 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(255 * std::clamp(fall(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f)));
         }
-        return t;
-    }();
+    }
+    return t;
+}
+
+}  // namespace
+
+const std::shared_ptr<Texture>& RenderFrame::ParticleTexture() {
+    static const std::shared_ptr<Texture> texture = Dot("ParticleDot", [](float d) {
+        const float fall = std::max(1 - d, 0.0f);
+        return fall * fall;
+    });
+    return texture;
+}
+
+const std::shared_ptr<Texture>& RenderFrame::ShadowTexture() {
+    // Flatter in the middle than the particle dot, so a blob reads as a shadow, not a glow.
+    static const std::shared_ptr<Texture> texture = Dot("ShadowDot", [](float d) {
+        const float fall = std::max(1 - d * d, 0.0f);
+        return fall * fall;
+    });
     return texture;
 }
 
@@ -134,14 +154,14 @@ void RenderFrame::Collect(const World& world) {
     cameraRight = ct.Right();
     cameraUp = ct.Up();
 
-    if (const Light* light = Light::Main(world)) {
-        lightDirection = light->Direction();
-        lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
-                      light->color.b * light->intensity, 1};
-    } else {
-        lightColor = Color::Black();
-    }
+    const Light* key = Light::Main(world, LightRole::Key);
+    lightDirection = key ? key->Direction() : Vector3(0, -1, 0);
+    lightColor = key ? key->Radiance() : Color::Black();
+    const Light* rim = Light::Main(world, LightRole::Rim);
+    rimDirection = rim ? rim->Direction() : Vector3(0, 0, -1);
+    rimColor = rim ? rim->Radiance() : Color::Black();
     ambient = SceneLighting::ambient;
+    groundAmbient = SceneLighting::groundAmbient;
 
     size_t bakedUsed = 0;
     world.FindAll(renderers);
@@ -234,16 +254,32 @@ void RenderFrame::Collect(const World& world) {
             }
             AddBatch(FlatLookOf(first, nullptr), start, r->drawOrder,
                      centre / (2.0f * static_cast<float>(n - 1)));
+        } else if (const auto* cs = dynamic_cast<const ContactShadow*>(r)) {
+            cs->Blobs(blobs);
+            if (blobs.empty()) continue;
+            const uint32_t start = static_cast<uint32_t>(indices.size());
+            Vector3 centre(0);
+            for (const ContactShadow::Blob& b : blobs) {
+                // Lifted off the floor so the depth test keeps it in front of the floor's surface.
+                const Vector3 c = b.centre + Vector3(0, kShadowLift, 0);
+                const Vector3 x(b.radius, 0, 0), z(0, 0, b.radius);
+                const Vector3 quad[4] = {c - x - z, c + x - z, c + x + z, c - x + z};
+                static constexpr Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                const Color shade{cs->color.r, cs->color.g, cs->color.b, cs->color.a * b.opacity};
+                const Color colors[4] = {shade, shade, shade, shade};
+                Quad(quad, uv, colors);
+                centre += c;
+            }
+            AddBatch(FlatLookOf(first, &ShadowTexture()), start, r->drawOrder,
+                     centre / static_cast<float>(blobs.size()));
         } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(r)) {
             if (pe->ParticleCount() == 0) continue;
             const uint32_t start = static_cast<uint32_t>(indices.size());
             Vector3 centre(0);
             for (const ParticleEffect::Particle& p : pe->Particles()) {
-                const float h = pe->SizeOf(p) * 0.5f;
                 const Color c = pe->ColorOf(p);
-                const Vector3 x = cameraRight * h, y = cameraUp * h;
-                const Vector3 quad[4] = {p.position - x - y, p.position + x - y, p.position + x + y,
-                                         p.position - x + y};
+                Vector3 quad[4];
+                pe->Corners(p, cameraRight, cameraUp, quad);
                 static constexpr Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 const Color colors[4] = {c, c, c, c};
                 Quad(quad, uv, colors);

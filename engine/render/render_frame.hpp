@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "engine/render/contact_shadow.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 
@@ -14,9 +15,9 @@ class Renderer;
 class World;
 
 // What one frame of the 3D scene draws, gathered from the world's components with no GPU work: the
-// camera and light, the meshes, and the camera-facing geometry (sprites, lines, particles) built
-// into one vertex list. A back end draws it; tests read it. Its lists keep their capacity from
-// frame to frame.
+// camera and lights, the meshes, and the flat geometry (sprites, lines, particles, contact shadows)
+// built into one vertex list. A back end draws it; tests read it. Its lists keep their capacity
+// from frame to frame.
 class RenderFrame {
   public:
     // How a draw looks, resolved from its material and renderer.
@@ -64,8 +65,11 @@ class RenderFrame {
     glm::mat4 projection{1};
     Vector3 cameraPosition{0};
     Vector3 lightDirection{0, -1, 0};
-    Color lightColor = Color::Black();  // colour times intensity; black without a light
-    Color ambient = Color::Black();
+    Color lightColor = Color::Black();  // the key light's colour times intensity; black without one
+    Vector3 rimDirection{0, 0, -1};
+    Color rimColor = Color::Black();  // the rim light's, likewise
+    Color ambient = Color::Black();   // from above
+    Color groundAmbient = Color::Black();  // from below
 
     std::vector<MeshItem> meshes;
     std::vector<uint32_t> opaque;  // indices into meshes, grouped by mesh, then material
@@ -79,6 +83,7 @@ class RenderFrame {
     // Shared looks for drawables without a material.
     static const std::shared_ptr<Material>& DefaultMaterial();
     static const std::shared_ptr<Texture>& ParticleTexture();
+    static const std::shared_ptr<Texture>& ShadowTexture();  // contact shadows' soft dot
 
   private:
     void Clear();
@@ -92,6 +97,7 @@ class RenderFrame {
     Vector3 cameraUp{0, 1, 0};
     std::vector<std::unique_ptr<Mesh>> baked;  // skinned meshes with too many bones for the GPU
     std::vector<glm::mat4> skinScratch;
+    std::vector<ContactShadow::Blob> blobs;
 };
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 
 namespace engine {
 
-// The light every lit surface gets whatever its facing, on top of the directional light.
+// The light every lit surface gets whatever the lights, unshaded: a hemisphere, `ambient` from
+// above blending into `groundAmbient` from below, so a body reads as round even in shadow.
 struct SceneLighting {
-    static Color ambient;  // added to every lit surface, unshaded
+    static Color ambient;        // on surfaces facing straight up
+    static Color groundAmbient;  // on surfaces facing straight down; the same as `ambient` for a flat fill
 };
 
 }  // namespace engine

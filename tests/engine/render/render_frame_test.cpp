@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/primitive_mesh.hpp"
+#include "engine/render/scene_lighting.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "screen_size.hpp"
@@ -81,6 +82,45 @@ TEST_F(RenderFrameTest, CameraAndLightComeFromTheScene) {
     frame.Collect(World());
     EXPECT_FALSE(frame.hasCamera);
     EXPECT_TRUE(frame.meshes.empty());
+}
+
+// Each role takes the first enabled light of that role, whatever the order they were made in, and
+// the ambient hemisphere comes from the scene's lighting.
+TEST_F(RenderFrameTest, KeyAndRimLightsAreResolvedByRole) {
+    const engine::Color sky{0.4f, 0.4f, 0.5f, 1}, ground{0.3f, 0.2f, 0.1f, 1};
+    const engine::Color oldSky = engine::SceneLighting::ambient, oldGround = engine::SceneLighting::groundAmbient;
+    engine::SceneLighting::ambient = sky;
+    engine::SceneLighting::groundAmbient = ground;
+    auto light = [this](const char* name, engine::LightRole role, Vector3 angles, float intensity) -> engine::Light& {
+        engine::SceneObject& o = World().CreateObject(name);
+        o.GetTransform().SetEulerAngles(angles);
+        auto& l = o.AddComponent<engine::Light>();
+        l.role = role;
+        l.color = {0.5f, 1, 0.25f, 1};
+        l.intensity = intensity;
+        return l;
+    };
+    engine::Light& offRim = light("offRim", engine::LightRole::Rim, {0, 90, 0}, 9);
+    offRim.SetEnabled(false);
+    light("rim", engine::LightRole::Rim, {0, 180, 0}, 2);
+    light("key", engine::LightRole::Key, {90, 0, 0}, 1);
+    frame.Collect(World());
+    EXPECT_EQ(frame.lightColor, (engine::Color{0.5f, 1, 0.25f, 1}));
+    EXPECT_NEAR(frame.lightDirection.y, -1, 1e-5f) << "the key light, not the rim light made before it";
+    EXPECT_EQ(frame.rimColor, (engine::Color{1, 2, 0.5f, 1})) << "the enabled rim light";
+    EXPECT_NEAR(frame.rimDirection.z, -1, 1e-5f) << "turned round: shining back at the camera";
+    EXPECT_EQ(frame.ambient, sky);
+    EXPECT_EQ(frame.groundAmbient, ground);
+
+    World().Destroy(World().FindFirst<engine::Light>([](const engine::Light& l) {
+                                return l.Enabled() && l.role == engine::LightRole::Rim;
+                            })->Owner());
+    RunFrames(1);
+    frame.Collect(World());
+    EXPECT_EQ(frame.rimColor, engine::Color::Black()) << "no enabled rim light: no rim";
+    EXPECT_NE(frame.lightColor, engine::Color::Black());
+    engine::SceneLighting::ambient = oldSky;
+    engine::SceneLighting::groundAmbient = oldGround;
 }
 
 TEST_F(RenderFrameTest, BlendedDrawablesGoFarToNearAfterLowerSortingOrders) {

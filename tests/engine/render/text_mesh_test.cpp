@@ -92,4 +92,34 @@ TEST_F(TextMeshTest, VietnameseLettersAreInTheAtlasAndUnknownOnesShowAsQuestionM
     EXPECT_EQ(Quads(broken), 3u) << "a malformed byte is replaced, not dropped with its neighbours";
 }
 
+// The atlas keeps only the rows its glyphs use; each letter's quad still lands on its own ink.
+TEST(FontAtlas, KeepsOnlyItsUsedRowsAndEveryLetterMapsOntoItsInk) {
+    const std::shared_ptr<engine::Font>& font = engine::Font::Default();
+    ASSERT_NE(font, nullptr) << "DejaVu Sans (fonts-dejavu-core) is not installed";
+    const engine::Texture& atlas = *font->Atlas();
+    EXPECT_LT(atlas.height, atlas.width) << "the glyphs fill less than the square";
+    ASSERT_EQ(atlas.rgba.size(), static_cast<size_t>(atlas.width) * atlas.height * 4);
+    auto alpha = [&](int x, int y) { return atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3]; };
+    // The atlas is flipped, its first rows the bottom of the last glyphs packed.
+    int bottomInk = 0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < atlas.width; ++x) bottomInk += alpha(x, y) > 0;
+    EXPECT_GT(bottomInk, 0) << "rows below the last glyph are kept";
+    for (char32_t c = 33; c < 127; ++c) {
+        const engine::Font::Glyph* g = font->Find(c);
+        ASSERT_NE(g, nullptr) << static_cast<int>(c);
+        EXPECT_GE(g->uvMin.y, 0.0f);
+        EXPECT_LE(g->uvMax.y, 1.0f);
+        // The middle row and column of the quad cross the letter's strokes.
+        const int x0 = static_cast<int>(g->uvMin.x * atlas.width),
+                  x1 = static_cast<int>(g->uvMax.x * atlas.width);
+        const int y0 = static_cast<int>(g->uvMin.y * atlas.height),
+                  y1 = static_cast<int>(g->uvMax.y * atlas.height);
+        int inked = 0;
+        for (int x = x0; x < x1; ++x) inked += alpha(x, (y0 + y1) / 2) > 128;
+        for (int y = y0; y < y1; ++y) inked += alpha((x0 + x1) / 2, y) > 128;
+        EXPECT_GT(inked, 0) << "letter " << static_cast<char>(c);
+    }
+}
+
 }  // namespace
