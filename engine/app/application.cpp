@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/app/quit_signal.hpp"
+#include "engine/app/screenshot_files.hpp"
 #include "engine/input/sdl_event_sink.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/debug_overlay.hpp"
@@ -36,7 +37,7 @@ Application::~Application() {
 }
 
 void Application::UpdatePause() {
-    const bool paused = !focused || minimized;
+    const bool paused = (!focused && pauseOnFocusLoss()) || minimized;
     if (paused != world.ApplicationPaused()) world.SetApplicationPaused(paused);
 }
 
@@ -78,6 +79,10 @@ void Application::HandleEvent(const SDL_Event& e) {
                 window->ToggleFullscreen();
                 return;
             }
+            if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+                SaveNumberedScreenshot(ScreenshotFiles::Folder());
+                return;
+            }
             break;
         default:
             break;
@@ -117,6 +122,20 @@ void Application::Frame(float dt) {
     lastPresent = std::max(due, now);
 }
 
+std::filesystem::path Application::SaveNumberedScreenshot(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path path = ScreenshotFiles::NextPath(folder);
+    return WriteScreenshot(path.string()) ? path : std::filesystem::path();
+}
+
+bool Application::WriteScreenshot(const std::string& path) {
+    renderer->Render(world, false);
+    if (!renderer->SaveScreenshot(path)) return false;
+    Log::Info("screenshot written to " + path);
+    return true;
+}
+
 int Application::Run(const RunLimits& limits) {
     long frames = 0;
     while (PollEvents()) {
@@ -126,15 +145,7 @@ int Application::Run(const RunLimits& limits) {
         if (limits.frames && frames >= *limits.frames) break;
         if (limits.seconds && world.Clock().gameTime + 1e-9 >= *limits.seconds) break;
     }
-    int code = 0;
-    if (!limits.screenshotPath.empty()) {
-        renderer->Render(world, false);
-        if (renderer->SaveScreenshot(limits.screenshotPath)) {
-            Log::Info("screenshot written to " + limits.screenshotPath);
-        } else {
-            code = 1;
-        }
-    }
+    const int code = limits.screenshotPath.empty() || WriteScreenshot(limits.screenshotPath) ? 0 : 1;
     world.Quit();
     return code;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +26,9 @@ struct RunLimits {
 };
 
 // The windowed frame loop. Each frame: SDL events are read (F11 / Alt+Enter toggle fullscreen,
-// F1 the debug overlay; the rest go to every SdlEventSink system), losing focus or being
-// minimised pauses the application and regaining it resumes; then the world runs its frame, which
+// F1 the debug overlay, F12 saves a numbered screenshot; the rest go to every SdlEventSink system),
+// being minimised pauses the application, and so does losing focus when the focus policy says so;
+// regaining them resumes; then the world runs its frame, which
 // draws through the GL renderer; then the frame is presented, paced to the display when the
 // driver does not wait for it. The measured frame time is clamped to 0.1 s. Window close, SIGINT
 // and SIGTERM end the loop through World::Quit(). While minimised no frames run.
@@ -46,12 +49,20 @@ class Application {
     // then World::Quit(). Returns the process exit code.
     int Run(const RunLimits& limits);
 
+    // Asked at each change of focus: whether losing it pauses the application. Yes unless set.
+    void SetPauseOnFocusLoss(std::function<bool()> policy) { pauseOnFocusLoss = std::move(policy); }
+    // Draws the world without the overlay and saves it as the next free numbered picture in
+    // `folder`, logging its name; the path, or empty when it could not be written.
+    std::filesystem::path SaveNumberedScreenshot(const std::filesystem::path& folder);
+
     Window& GetWindow() { return *window; }
     GlRenderer& Renderer() { return *renderer; }
     DebugOverlay& Overlay() { return *overlay; }
 
   private:
     void HandleEvent(const SDL_Event& e);
+    // The world drawn afresh, without the overlay, saved and named in the log.
+    bool WriteScreenshot(const std::string& path);
     void UpdatePause();
     float MeasureDelta();
 
@@ -59,6 +70,7 @@ class Application {
     std::unique_ptr<Window> window;
     GlRenderer* renderer = nullptr;
     std::unique_ptr<DebugOverlay> overlay;
+    std::function<bool()> pauseOnFocusLoss = [] { return true; };
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastPresent;
     bool closeRequested = false;

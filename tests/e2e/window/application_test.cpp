@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +178,61 @@ TEST_F(ApplicationTest, FocusAndMinimisingPauseAndResumeTheApplication) {
     EXPECT_TRUE(application->PollEvents());
     EXPECT_FALSE(World().ApplicationPaused());
     EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false})) << "each change is told once";
+}
+
+TEST_F(ApplicationTest, LosingFocusPausesOnlyWhenThePolicySaysSoAndMinimisingAlways) {
+    for (const bool policy : {true, false}) {
+        SCOPED_TRACE(policy ? "focus loss pauses" : "focus loss does nothing");
+        recorder->pauses.clear();
+        application->SetPauseOnFocusLoss([policy] { return policy; });
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+        application->PollEvents();
+        EXPECT_EQ(World().ApplicationPaused(), policy);
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+        application->PollEvents();
+        EXPECT_FALSE(World().ApplicationPaused());
+        const std::vector<bool> told = policy ? std::vector<bool>{true, false} : std::vector<bool>{};
+        EXPECT_EQ(recorder->pauses, told);
+        // Minimised, the game is suspended whatever the policy.
+        recorder->pauses.clear();
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+        application->PollEvents();
+        EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
+    }
+}
+
+TEST_F(ApplicationTest, F12SavesTheNextNumberedScreenshotAndNamesIt) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("boss_arena_f12_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    const std::string previous = old ? old : "";
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    AddCamera();
+    FlatBox({0, 0, 0}, {1, 0, 0, 1}, 4);
+    PushKey(SDLK_F12);
+    PushKey(SDLK_F12);
+    application->PollEvents();
+    if (old) {
+        setenv("XDG_PICTURES_DIR", previous.c_str(), 1);
+    } else {
+        unsetenv("XDG_PICTURES_DIR");
+    }
+    for (const char* name : {"boss-arena-0001.png", "boss-arena-0002.png"}) {
+        const auto path = folder / name;
+        EXPECT_TRUE(log.Contains("screenshot written to " + path.string())) << name;
+        const auto picture = engine::ImageFile::LoadTexture(path.string());
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->width, 540);
+        EXPECT_EQ(picture->height, 960);
+        // The middle of the picture is the red box the camera looks at.
+        const uint8_t* middle = &picture->rgba[(480 * 540 + 270) * 4];
+        EXPECT_GT(middle[0], 200);
+        EXPECT_LT(middle[1], 50);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "boss-arena-0003.png"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ApplicationTest, EventsReachTheSinksButNotTheKeysTheLoopOwns) {

@@ -86,18 +86,27 @@ TEST_F(ScreenshotTest, TheBossIsDrawnWhereTheCameraPutsIt) {
     ASSERT_EQ(picture.width, 540);
     ASSERT_EQ(picture.height, 960);
 
-    // The boss's skin where the camera puts its head and chest: the yellowish hue of its normal look
-    // or the deep red of its angry one (it flashes between them), neither of which the brick wall or
-    // its mortar has.
+    // The boss's skin around where the camera puts its head and chest: the warm hue of its normal
+    // look or the deep red of its angry one (it flashes between them), which the room's walls and
+    // floor do not have. A patch rather than one pixel, since the face and the idle sway move what
+    // lies exactly on the bone's point.
     for (const char* bone : {"Head", "Chest"}) {
         const engine::Vector3 at = ScreenPointOf(bone);
         ASSERT_GT(at.z, 0) << bone << " is in front of the camera";
-        const Pixel p = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        const float g = static_cast<float>(p.g) / std::max(p.r, 1), b = static_cast<float>(p.b) / std::max(p.r, 1);
-        const bool normal = g > 0.6f && g < 0.8f && b > 0.4f && b < 0.6f;
-        const bool angry = p.r > 150 && g < 0.35f;
-        EXPECT_TRUE(normal || angry) << bone << " at " << at.x << "," << at.y << ": " << p.r << "," << p.g << ","
-                                     << p.b;
+        constexpr int kHalf = 6;
+        int skin = 0, seen = 0;
+        for (int dy = -kHalf; dy <= kHalf; ++dy)
+            for (int dx = -kHalf; dx <= kHalf; ++dx) {
+                const Pixel p = picture.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                const float g = static_cast<float>(p.g) / std::max(p.r, 1),
+                            b = static_cast<float>(p.b) / std::max(p.r, 1);
+                const bool normal = p.r > 90 && g > 0.55f && g < 0.85f && b > 0.35f && b < 0.7f;
+                const bool angry = p.r > 150 && g < 0.35f;
+                skin += normal || angry;
+                ++seen;
+            }
+        EXPECT_GE(skin * 2, seen) << bone << " at " << at.x << "," << at.y << ": " << skin << " of " << seen
+                                  << " pixels are skin";
     }
 }
 
