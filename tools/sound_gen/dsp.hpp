@@ -97,6 +97,8 @@ class Oscillator {
         const float p = Advance(hz);
         return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
     }
+    // High for `duty` of each cycle, with no offset: narrow pulses buzz brighter than a square.
+    float Pulse(float hz, float duty) { return (Advance(hz) < duty ? 1.0f : 0.0f) - duty; }
 
   private:
     float Advance(float hz) {
@@ -106,6 +108,24 @@ class Oscillator {
         return p;
     }
     float phase = 0;
+};
+
+// A random value that wanders smoothly around 0 (about -1 to 1) at roughly `hz`: turbulence, flutter
+// and the small unsteadiness of a voice.
+class Drift {
+  public:
+    Drift(uint32_t seed, float hz) : noise(seed), k(1 - std::exp(-kTwoPi * hz / kRate)) {}
+    float operator()() {
+        // Two one-pole stages round the corners; the gain brings the result back to about unit range.
+        a += k * (noise.White() - a);
+        b += k * (a - b);
+        return b * std::sqrt(2 / k);
+    }
+
+  private:
+    Noise noise;
+    float k;
+    float a = 0, b = 0;
 };
 
 // exp(-t / tau), with an attack ramp so no event starts with a step.
@@ -119,6 +139,13 @@ inline float Hit(float t, float tau, float attack = 0.0005f) {
 inline void AddWrapped(Buffer& into, const Buffer& event, int start) {
     const int n = static_cast<int>(into.size());
     for (size_t i = 0; i < event.size(); ++i) into[(start + static_cast<int>(i)) % n] += event[i];
+}
+
+// Adds `event` into `into` at `start`; what would run past the end is dropped (see AddWrapped for
+// clips that loop).
+inline void AddAt(Buffer& into, const Buffer& event, int start) {
+    for (size_t i = 0; i < event.size() && static_cast<size_t>(start) + i < into.size(); ++i)
+        into[static_cast<size_t>(start) + i] += event[i];
 }
 
 // Raised-cosine ramps at both ends.

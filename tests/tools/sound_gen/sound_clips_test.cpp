@@ -63,4 +63,54 @@ TEST(SoundClips, EveryClipLoadsAtOneLevelWithoutClicks) {
     EXPECT_LE(*highPeak - *lowPeak, 8.0f) << "peak spread";
 }
 
+// The pitch of a voiced stretch by autocorrelation, searched from 80 to 600 Hz.
+float PitchHz(const std::vector<float>& s, size_t from, size_t window) {
+    const int rate = engine::kAudioSampleRate;
+    double best = -1;
+    int bestLag = 0;
+    for (int lag = rate / 600; lag <= rate / 80; ++lag) {
+        double product = 0, a = 0, b = 0;
+        for (size_t i = from; i < from + window; ++i) {
+            product += double(s[i]) * s[i + lag];
+            a += double(s[i]) * s[i];
+            b += double(s[i + lag]) * s[i + lag];
+        }
+        const double r = product / std::sqrt(a * b + 1e-12);
+        if (r > best) best = r, bestLag = lag;
+    }
+    return static_cast<float>(rate) / bestLag;
+}
+
+// The median pitch over the cry, in 50 ms windows.
+float MedianPitchHz(const std::vector<float>& s) {
+    const size_t window = engine::kAudioSampleRate / 20;
+    std::vector<float> pitches;
+    for (size_t at = 0; at + 2 * window < s.size(); at += window) pitches.push_back(PitchHz(s, at, window));
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+TEST(SoundClips, TheBossCriesThreeWaysOfTheirOwnPitchAndLength) {
+    const char* names[] = {"BossLa", "BossLa2", "BossLa3"};
+    std::vector<float> seconds, pitches;
+    for (const char* name : names) {
+        const std::vector<float> s = Load(name);
+        seconds.push_back(static_cast<float>(s.size()) / engine::kAudioSampleRate);
+        pitches.push_back(MedianPitchHz(s));
+    }
+    for (size_t a = 0; a < 3; ++a)
+        for (size_t b = a + 1; b < 3; ++b) {
+            EXPECT_GT(std::fabs(seconds[a] - seconds[b]), 0.15f) << names[a] << " and " << names[b];
+            EXPECT_GT(std::fabs(12 * std::log2(pitches[a] / pitches[b])), 2.0f)
+                << names[a] << " at " << pitches[a] << " Hz and " << names[b] << " at " << pitches[b]
+                << " Hz";
+        }
+}
+
+// The rifle and the flame play their clip once per press, so it must outlast a long press.
+TEST(SoundClips, TheHeldWeaponsSoundsOutlastALongPress) {
+    for (const char* name : {"Ak", "Flame"})
+        EXPECT_GE(Load(name).size(), static_cast<size_t>(10 * engine::kAudioSampleRate)) << name;
+}
+
 }  // namespace
