@@ -17,6 +17,7 @@
 #include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/slow_motion.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "weapons/weapon_manager.hpp"
@@ -185,6 +186,7 @@ void BossController::SetMat(float pecent) {
 }
 
 void BossController::OnDie() {
+    SlowMotion::FinishingBlow();
     engine::JobManager::Run(IeSetDie());
 }
 

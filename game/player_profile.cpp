@@ -7,7 +7,12 @@ PlayerProfile::PlayerProfile() { Load(); }
 
 void PlayerProfile::Load() { GameLevel = engine::PrefsStore::Current().Get(PlayerPrefParam::GAME_LEVEL, 0); }
 
-void PlayerProfile::Save() { engine::PrefsStore::Current().Set(PlayerPrefParam::GAME_LEVEL, GameLevel); }
+// Written through to the file at once: a pause or quit may be the last thing the process does.
+void PlayerProfile::Save() {
+    engine::PrefsStore& store = engine::PrefsStore::Current();
+    store.Set(PlayerPrefParam::GAME_LEVEL, GameLevel);
+    store.Save();
+}
 
 void PlayerProfile::AddLevel(std::int32_t value) { GameLevel += value; }
 

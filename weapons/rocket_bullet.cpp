@@ -3,6 +3,7 @@
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/camera_shake.hpp"
 #include "game/game_config.hpp"
 #include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
@@ -19,6 +20,7 @@ void RocketBullet::OnTrigger(engine::Collider& other) {
     engine::Vector3 at = other.GetTransform().Position();
     at.z -= 2.3f;
     Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
+    CameraShake::Kick(1.0f);
     BossController& boss = *Hub().bossController;
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceRocket);

@@ -6,6 +6,7 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
+#include "game/camera_shake.hpp"
 #include "game/game_config.hpp"
 #include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
@@ -44,5 +45,6 @@ void WaterMelonBullet::OnTrigger(engine::Collider& other) {
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceWaterMelon);
     Manager().pooler->SpawnEffect(EffectType::NemDua, at, nullptr);
+    CameraShake::Kick(0.7f);
     DestroySelf();
 }
