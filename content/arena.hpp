@@ -6,6 +6,7 @@
 #include "engine/scene/ref.hpp"
 
 namespace engine {
+class ContactShadow;
 class ParticleEffect;
 class SceneObject;
 class TextMesh;
@@ -44,12 +45,15 @@ struct Arena {
     engine::Ref<engine::SceneObject> fxLightingDot;
     engine::Ref<engine::Transform> stringedParent;
     engine::Ref<engine::Transform> stringedHand;
+    engine::Ref<engine::ContactShadow> shadow;  // the boss's on the floor
 };
 
-// The backdrop pictures for phones and tablets, `BgSmall` and `BgLarge`.
+// The backdrop pictures for phones and tablets, `BgSmall` and `BgLarge`: the room beyond the floor
+// in the scene's light; and the floor's boards, "floorBoards".
 void AddBackdrops(ContentCatalog& catalog);
-// Builds the arena: camera, lights, backdrop, floor tagged "Ground", walls that keep a thrown boss
-// on screen, the ground markers, the anchors and the boss with its bubble and effects.
+// Builds the arena: camera, key and rim lights, backdrop, floor tagged "Ground", walls that keep a
+// thrown boss on screen, the ground markers, the anchors and the boss with its bubble, effects and
+// contact shadow.
 Arena BuildArena(engine::World& world, const ContentCatalog& catalog);
 
 }  // namespace content

@@ -15,7 +15,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/primitive_mesh.hpp"
-#include "engine/render/render_frame.hpp"
 #include "engine/scene/world.hpp"
 #include "game/game_constants.hpp"
 #include "weapons/electronic.hpp"
@@ -55,30 +54,17 @@ SceneObject& Locator(engine::World& world, const char* name, Transform& parent, 
     return o;
 }
 
-// A particle stream that runs while its object is active.
-struct Stream {
-    float rate, lifetime, speed, spreadAngle, startSize, endSize;
-    Color startColor, endColor;
-    float gravity = 0;
-    float speedRandomness = 0.3f;
-};
-
-engine::ParticleEffect& AddStream(SceneObject& o, const Stream& s) {
+// A particle stream that runs while its object is active, drawn with `shape` and `blend`; the
+// caller sets how its particles fly and look.
+engine::ParticleEffect& Stream(SceneObject& o, engine::ParticleShape shape, BlendMode blend, float rate,
+                               float lifetime) {
     auto& effect = o.AddComponent<engine::ParticleEffect>();
     effect.loop = true;
     effect.duration = 1;
-    effect.emissionRate = s.rate;
-    effect.lifetime = s.lifetime;
-    effect.speed = s.speed;
-    effect.speedRandomness = s.speedRandomness;
-    effect.spreadAngle = s.spreadAngle;
-    effect.startSize = s.startSize;
-    effect.endSize = s.endSize;
-    effect.startColor = s.startColor;
-    effect.endColor = s.endColor;
-    effect.gravity = s.gravity;
-    effect.SetMaterial(Material::Unlit(o.Name() + "Particles", Color::White(), BlendMode::Additive));
-    effect.GetMaterial()->texture = engine::RenderFrame::ParticleTexture();
+    effect.emissionRate = rate;
+    effect.lifetime = lifetime;
+    effect.speedRandomness = 0.3f;
+    effect.SetLook(shape, blend);
     return effect;
 }
 
@@ -237,11 +223,52 @@ engine::SceneObject& BuildFlame(engine::World& world, engine::Transform* parent)
     sensor.hitMask = Layers::BossMask | Layers::BossRagdollMask;
     SceneObject& muzzle = Locator(world, "posFire", n, {0, 0, 0.11f});
 
+    // A white-hot core; round it the flame, lumps of fire that slow, swell and rise as they cool from
+    // yellow to orange, and the smoke they leave.
     SceneObject& hot = Locator(world, "hotFireGunFx", muzzle.GetTransform(), Vector3(0));
-    AddStream(hot, {120, 0.18f, 6.5f, 6, 0.16f, 0.5f, {1, 0.97f, 0.8f, 1}, {1, 0.75f, 0.25f, 0}});
+    auto& core = Stream(hot, engine::ParticleShape::Dot, BlendMode::Additive, 90, 0.16f);
+    core.speed = 7;
+    core.spreadAngle = 5;
+    core.startSize = 0.12f;
+    core.endSize = 0.45f;
+    core.startColor = {2, 1.9f, 1.5f, 1};
+    core.midColor = Color{1.6f, 1.1f, 0.4f, 0.8f};
+    core.endColor = {1, 0.5f, 0.1f, 0};
     SceneObject& fire = Locator(world, "fireGunFx", muzzle.GetTransform(), {0, 0, 0.05f});
-    AddStream(fire,
-              {80, 0.55f, 7.5f, 11, 0.18f, 1.2f, {1, 0.55f, 0.12f, 0.9f}, {0.55f, 0.08f, 0.02f, 0}, -0.15f});
+    auto& flames = Stream(fire, engine::ParticleShape::Smoke, BlendMode::Additive, 70, 0.55f);
+    flames.lifetimeRandomness = 0.3f;
+    flames.speed = 8;
+    flames.spreadAngle = 11;
+    flames.drag = 1.2f;
+    flames.gravity = -0.2f;
+    flames.startSize = 0.2f;
+    flames.endSize = 1.6f;
+    flames.sizeRandomness = 0.25f;
+    flames.sizeCurve = 0.6f;
+    flames.randomRotation = true;
+    flames.spinSpeed = 180;
+    flames.startColor = {1.6f, 0.9f, 0.3f, 0.9f};
+    flames.midColor = Color{1.3f, 0.3f, 0.03f, 0.85f};
+    flames.midColorAt = 0.4f;
+    flames.endColor = {0.4f, 0.08f, 0.02f, 0};
+    SceneObject& smokeObject = Locator(world, "fireGunSmoke", fire.GetTransform(), Vector3(0));
+    auto& smoke = Stream(smokeObject, engine::ParticleShape::Smoke, BlendMode::Transparent, 22, 0.95f);
+    smoke.lifetimeRandomness = 0.3f;
+    smoke.speed = 6.5f;
+    smoke.spreadAngle = 12;
+    smoke.drag = 1.6f;
+    smoke.gravity = -0.25f;
+    smoke.startSize = 0.3f;
+    smoke.endSize = 1.9f;
+    smoke.sizeCurve = 0.6f;
+    smoke.randomRotation = true;
+    smoke.spinSpeed = 60;
+    smoke.startColor = {0.2f, 0.18f, 0.16f, 0};
+    smoke.midColor = Color{0.18f, 0.16f, 0.15f, 0.45f};
+    smoke.midColorAt = 0.45f;
+    smoke.endColor = {0.3f, 0.3f, 0.3f, 0};
+    // Under the flames wherever the two meet, so it never dims them.
+    smoke.drawOrder = -1;
 
     // A rumble as the fuel roars through.
     auto& flame = Finish<Flame>(root, mesh, muzzle, sensor,
@@ -296,21 +323,51 @@ engine::SceneObject& BuildElectronic(engine::World& world, engine::Transform* pa
     sensor.hitMask = Layers::BossMask | Layers::BossRagdollMask;
     SceneObject& muzzle = Locator(world, "posFire", emitter.GetTransform(), {0, 0, 0.05f});
 
+    // The discharge: sparks jumping off the tip round a flickering glow.
     SceneObject& fx = Locator(world, "fx", muzzle.GetTransform(), Vector3(0));
-    AddStream(fx, {90, 0.22f, 2.5f, 180, 0.26f, 0.03f, {0.6f, 0.85f, 1, 1}, {0.25f, 0.45f, 1, 0}, 0, 0.6f});
+    auto& sparks = Stream(fx, engine::ParticleShape::Spark, BlendMode::Additive, 60, 0.16f);
+    sparks.lifetimeRandomness = 0.5f;
+    sparks.speed = 4;
+    sparks.speedRandomness = 0.6f;
+    sparks.spreadAngle = 180;
+    sparks.drag = 4;
+    sparks.stretch = 0.04f;
+    sparks.startSize = 0.06f;
+    sparks.endSize = 0.02f;
+    sparks.startColor = {1.4f, 1.7f, 2.2f, 1};
+    sparks.endColor = {0.25f, 0.45f, 1, 0};
+    SceneObject& tipGlow = Locator(world, "fxGlow", fx.GetTransform(), Vector3(0));
+    auto& glow = Stream(tipGlow, engine::ParticleShape::Flare, BlendMode::Additive, 25, 0.1f);
+    glow.speed = 0;
+    glow.startSize = 0.55f;
+    glow.endSize = 0.8f;
+    glow.sizeRandomness = 0.3f;
+    glow.randomRotation = true;
+    glow.startColor = {0.8f, 1.1f, 1.8f, 0.8f};
+    glow.endColor = {0.3f, 0.5f, 1, 0};
 
+    // A hot white-blue core over a wide blue glow, both soft-edged; re-jagged about fourteen times a
+    // second and flickering as it does.
     SceneObject& bolt = world.CreateObject("boltEffect", &root.GetTransform());
     auto& line = bolt.AddComponent<engine::LineRenderer>();
-    // Blue enough to show over the white skeleton it strikes.
-    line.startWidth = 0.11f;
-    line.endWidth = 0.07f;
-    line.startColor = {0.35f, 0.7f, 1, 1};
-    line.endColor = {0.3f, 0.45f, 1, 0.9f};
     line.SetMaterial(Material::Unlit("boltEffect", Color::White(), BlendMode::Additive));
+    line.GetMaterial()->texture = engine::LineRenderer::SoftEdgeTexture();
+    SceneObject& boltGlow = world.CreateObject("boltGlow", &bolt.GetTransform());
+    auto& halo = boltGlow.AddComponent<engine::LineRenderer>();
+    // Blended rather than added, so the glow still tints the white skeleton it strikes.
+    halo.SetMaterial(Material::Unlit("boltGlow", Color::White(), BlendMode::Transparent));
+    halo.GetMaterial()->texture = engine::LineRenderer::SoftEdgeTexture();
     auto& lightning = bolt.AddComponent<engine::LightningBoltEffect>();
     lightning.startPointObject = muzzle;
-    lightning.segments = 14;
-    lightning.jitter = 0.28f;
+    lightning.glow = halo;
+    lightning.segments = 10;
+    lightning.jitter = 0.22f;
+    lightning.refreshInterval = 0.07f;
+    lightning.width = 0.12f;
+    lightning.color = {1.6f, 1.8f, 2.2f, 1};
+    lightning.glowWidth = 0.8f;
+    lightning.glowColor = {0.35f, 0.55f, 1, 0.6f};
+    lightning.flicker = 0.5f;
 
     // A buzz through the body while the tip pulses.
     const Vector3 tipScale(1);

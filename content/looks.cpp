@@ -1,45 +1,35 @@
 #include "content/looks.hpp"
 
-#include <memory>
-#include <string>
-#include <system_error>
-
+#include "content/boss_skin.hpp"
 #include "game/content_catalog.hpp"
 
 namespace content {
 
 void AddBossMaterials(ContentCatalog& catalog) {
+    using boss_skin::Look;
     using engine::Color;
     using engine::Material;
-    auto add = [&catalog](const char* name, Color color, Color emission = Color::Black()) {
-        auto material = Material::Lit(name, color);
+    // Each look is its own painted skin (see boss_skin.cpp); the hot ones also glow a little.
+    auto add = [&catalog](const char* name, Look look, Color emission = Color::Black()) {
+        auto material = Material::Lit(name, Color::White());
+        material->texture = boss_skin::Skins()[static_cast<size_t>(look)];
         material->emission = emission;
         catalog.Add(std::move(material));
     };
-    // Told apart at a glance: warm skin, furious red, bruising darker and more purple with each
-    // quarter of health lost, charred black with glowing embers, and the grey of a knocked-out boss.
-    add("bossNormal", {0.93f, 0.67f, 0.45f, 1});
-    add("bossAngry", {0.92f, 0.18f, 0.12f, 1}, {0.25f, 0.02f, 0.0f, 1});
-    add("boss25", {0.86f, 0.58f, 0.50f, 1});
-    add("boss50", {0.72f, 0.45f, 0.52f, 1});
-    add("boss75", {0.55f, 0.32f, 0.50f, 1});
-    add("bossChay", {0.14f, 0.10f, 0.08f, 1}, {0.30f, 0.07f, 0.0f, 1});
-    add("bossDie", {0.62f, 0.66f, 0.72f, 1});
-    add("bossEyes", {0.97f, 0.97f, 0.95f, 1});
-    add("bossFeatures", {0.12f, 0.08f, 0.07f, 1});
-    catalog.Add(Material::Unlit("skeleton", {0.75f, 0.92f, 1.0f, 0.9f}, engine::BlendMode::Additive));
-}
-
-void AddClips(ContentCatalog& catalog, const std::filesystem::path& folder) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() != ".wav") continue;
-        catalog.Add(std::make_shared<engine::AudioClip>(entry.path().stem().string(), entry.path()));
-    }
-}
-
-std::filesystem::path GeneratedSoundFolder() {
-    return BOSS_ARENA_SOUND_DIR;
+    add("bossNormal", Look::Normal);
+    add("bossAngry", Look::Angry, {0.36f, 0.03f, 0.0f, 1});
+    add("boss25", Look::Hurt25);
+    add("boss50", Look::Hurt50);
+    add("boss75", Look::Hurt75);
+    add("bossChay", Look::Burnt, {0.1f, 0.025f, 0.0f, 1});
+    add("bossDie", Look::KnockedOut);
+    catalog.Add(Material::Lit("bossEyes", {0.95f, 0.92f, 0.82f, 1}));     // ivory: the tusks
+    catalog.Add(Material::Lit("bossFeatures", {0.2f, 0.13f, 0.09f, 1}));  // leather: boots and belt
+    // The x-ray: glowing blue bones in a fainter glow of the body.
+    auto skeleton = Material::Unlit("skeleton", {0.4f, 0.78f, 1.0f, 0.75f}, engine::BlendMode::Additive);
+    skeleton->texture = boss_skin::XraySkin();
+    catalog.Add(std::move(skeleton));
+    catalog.Add(Material::Unlit("skeletonFlesh", {0.1f, 0.35f, 0.6f, 0.35f}, engine::BlendMode::Additive));
 }
 
 }  // namespace content

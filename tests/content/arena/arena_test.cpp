@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "content/looks.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/contact_shadow.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/world.hpp"
@@ -62,6 +65,32 @@ TEST_F(ArenaTest, NamesWhatTheGameRefersTo) {
     EXPECT_FALSE(arena.stringedParent->Owner().ActiveSelf());
     // The middle of the body rides on the pelvis, so it moves with the ragdoll.
     EXPECT_EQ(arena.bossBoxMiddle->Parent(), &arena.boss.Bone("Pelvis"));
+}
+
+// The room is lit from in front by the key light and outlined from behind by the rim light, and the
+// boss standing at the start casts soft blobs on the floor at its feet, not under its head.
+TEST_F(ArenaTest, TheBossIsLitAndSetOnTheFloor) {
+    const engine::Light* key = engine::Light::Main(World(), engine::LightRole::Key);
+    const engine::Light* rim = engine::Light::Main(World(), engine::LightRole::Rim);
+    ASSERT_TRUE(key && rim);
+    const Vector3 toCamera = arena.camera->GetTransform().Position() - Vector3(0, 2, 0);
+    EXPECT_LT(glm::dot(key->Direction(), toCamera), 0) << "the key light shines away from the camera, onto the boss";
+    EXPECT_GT(glm::dot(rim->Direction(), toCamera), 0) << "the rim light shines from behind, towards the camera";
+
+    ASSERT_TRUE(arena.shadow);
+    std::vector<engine::ContactShadow::Blob> blobs;
+    arena.shadow->Blobs(blobs);
+    ASSERT_FALSE(blobs.empty());
+    for (const char* foot : {"LowerLeg_L", "LowerLeg_R"}) {
+        const Vector3 bone = arena.boss.Bone(foot).Position();
+        const auto near = std::find_if(blobs.begin(), blobs.end(), [&](const auto& b) {
+            return std::abs(b.centre.x - bone.x) < 0.1f && std::abs(b.centre.z - bone.z) < 0.2f;
+        });
+        ASSERT_NE(near, blobs.end()) << foot;
+        EXPECT_FLOAT_EQ(near->centre.y, 0) << "on the floor's top";
+        EXPECT_GT(near->opacity, 0.5f) << "the feet touch the floor";
+    }
+    for (const auto& b : blobs) EXPECT_LT(std::abs(b.centre.z), 2.5f) << "in the room, in front of the back wall";
 }
 
 // However hard it is thrown, the boss stays inside the part of the room the camera sees.

@@ -131,6 +131,12 @@ TEST_F(BeamModelTest, TheFlamesAreOffUntilItFiresAndItPushesOnlyWhatItsFlameReac
     ASSERT_TRUE(flame.sensor);
     EXPECT_GE(flame.sensor->raycastLength, reach);
     EXPECT_TRUE(Sees(root, *flame.sensor, Layers::Boss, reach));
+    // Its smoke goes with the flame and is drawn beneath it wherever they cross.
+    const auto streams = flame.fireGunFx->GetComponentsInChildren<engine::ParticleEffect>(true);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_LT(streams[1]->drawOrder, big.drawOrder);
+    EXPECT_EQ(streams[1]->GetMaterial()->blend, engine::BlendMode::Transparent);
+    EXPECT_EQ(big.GetMaterial()->blend, engine::BlendMode::Additive);
     EXPECT_FALSE(Sees(root, *flame.sensor, Layers::Boss, flame.sensor->raycastLength + 2));
 }
 
@@ -145,6 +151,10 @@ TEST_F(BeamModelTest, TheDischargeAndTheBoltAreOffUntilItZapsAndTheBoltStartsAtT
     EXPECT_FALSE(gun.boltEffect->Owner().ActiveSelf());
     EXPECT_NE(gun.fx->GetComponent<engine::ParticleEffect>(), nullptr);
     EXPECT_NE(gun.boltEffect->Owner().GetComponent<engine::LineRenderer>(), nullptr);
+    // The glow hides and shows with the bolt, and strikes along the same jags.
+    ASSERT_TRUE(gun.boltEffect->glow);
+    EXPECT_EQ(gun.boltEffect->glow->GetTransform().Parent(), &gun.boltEffect->GetTransform());
+    EXPECT_GT(gun.boltEffect->glowWidth, gun.boltEffect->width);
     EXPECT_EQ(gun.boltEffect->startPointObject.Get(), &gun.posFire->Owner());
     EXPECT_FALSE(gun.boltEffect->endPointObject) << "the gun gives it the boss's point as it zaps";
     ASSERT_TRUE(gun.sensor);

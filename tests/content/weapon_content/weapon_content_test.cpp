@@ -229,6 +229,11 @@ TEST_F(WeaponContentTest, TheTracerIsAShortBrightLineSwitchedOnPerUse) {
     EXPECT_FALSE(t.ActiveSelf());
     ASSERT_NE(line->GetMaterial(), nullptr);
     EXPECT_EQ(line->GetMaterial()->blend, engine::BlendMode::Additive);
+    EXPECT_EQ(line->GetMaterial()->texture, engine::LineRenderer::SoftEdgeTexture())
+        << "a beam, not a ribbon";
+    // Drawn from the muzzle to the hit: a faded thin tail, a bright wide head.
+    EXPECT_LT(line->startColor.a, line->endColor.a);
+    EXPECT_LT(line->startWidth, line->endWidth);
 }
 
 class RifleBuildTest : public WeaponContentTest {
