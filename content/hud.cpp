@@ -19,6 +19,8 @@
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
+#include "ui/pixel_text.hpp"
+#include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
@@ -73,13 +75,28 @@ void DropShadow(RectTransform& rect, Vector2 distance, float alpha = 0.45f) {
     shadow.SetEffectColor({0, 0, 0, alpha});
 }
 
-// A pixel-lettered label at its texture's size, centred on `parent`.
-void Label(engine::World& world, std::string name, engine::Transform& parent, std::string_view text,
-           Color fill, Color outline, int pixel, Vector2 position = {0, 0}) {
-    std::shared_ptr<engine::Sprite> sprite = LabelSprite(name, text, fill, outline, pixel);
+// A pixel-lettered label at its texture's size, its `pivot` at `position` from `parent`'s centre.
+Image& Label(engine::World& world, std::string name, engine::Transform& parent, std::string_view text,
+             Color fill, Color outline, int pixel, Vector2 position = {0, 0}, Vector2 pivot = {0.5f, 0.5f}) {
+    std::shared_ptr<engine::Sprite> sprite = ui::LabelSprite(name, text, fill, outline, pixel);
     const Vector2 size(sprite->rect.width, sprite->rect.height);
-    RectTransform& rect = MakeRect(world, std::move(name), parent, Centred(position, size));
-    Paint(rect, Color::White()).SetSprite(std::move(sprite));
+    Place at = Centred(position, size);
+    at.pivot = pivot;
+    RectTransform& rect = MakeRect(world, std::move(name), parent, at);
+    Image& image = Paint(rect, Color::White());
+    image.SetSprite(std::move(sprite));
+    return image;
+}
+
+// A pressable picture at its rectangle, with `handler` bound to its press.
+template <auto Handler, class Target>
+engine::Button& MakeButton(engine::World& world, std::string name, engine::Transform& parent, const Place& at,
+                           std::shared_ptr<engine::Sprite> sprite, Target& target) {
+    RectTransform& rect = MakeRect(world, std::move(name), parent, at);
+    Paint(rect, Color::White(), true).SetSprite(std::move(sprite));
+    engine::Button& button = rect.Owner().AddComponent<engine::Button>();
+    button.onClick.AddListener(engine::BindMethod<Handler>(target));
+    return button;
 }
 
 // The panel's own element goes on before the panel, which takes it when it is created.
@@ -91,13 +108,15 @@ Panel& AddPanel(SceneObject& object) {
 
 TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine::Ref<Image>& fill) {
     RectTransform& panel =
-        MakeRect(world, "TopPanel", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 150}});
+        MakeRect(world, "TopPanel", canvas,
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -Hud::kTopPanelTop}, {0, Hud::kTopPanelHeight}});
     TopPanel& top = AddPanel<TopPanel>(panel.Owner());
 
     constexpr float kRim = 10, kInset = 4;
     const Vector2 back(TopPanel::kFullWidth + 2 * kInset, TopPanel::kHeight + 2 * kInset);
+    const Vector2 framePosition{Hud::kHpFrameX, Hud::kHpFrameY};
     RectTransform& frame =
-        MakeRect(world, "HpFrame", panel.GetTransform(), Centred({40, 0}, back + 2 * kRim));
+        MakeRect(world, "HpFrame", panel.GetTransform(), Centred(framePosition, back + 2 * kRim));
     Paint(frame, {0.96f, 0.9f, 0.78f, 1});
     DropShadow(frame, {6, -6});
     RectTransform& well = MakeRect(world, "HpBack", frame.GetTransform(), Centred({0, 0}, back));
@@ -107,15 +126,42 @@ TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine:
     RectTransform& hp =
         MakeRect(world, "imgBossHp", well.GetTransform(),
                  {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {TopPanel::kFullWidth, TopPanel::kHeight}});
-    fill = engine::Ref<Image>(&Paint(hp, {0.88f, 0.16f, 0.14f, 1}));
+    fill = engine::Ref<Image>(&Paint(hp, TopPanel::BarColor(1)));
     RectTransform& gloss = MakeRect(world, "imgBossHpGloss", hp.GetTransform(),
                                     {{0, 0.6f}, {1, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    Paint(gloss, {1, 1, 1, 0.22f});
+    Paint(gloss, {1, 1, 1, 0.28f});
+    RectTransform& shade = MakeRect(world, "imgBossHpShade", hp.GetTransform(),
+                                    {{0, 0}, {1, 0.22f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Paint(shade, {0, 0, 0, 0.18f});
 
+    const float frameLeft = framePosition.x - back.x / 2 - kRim;
     Label(world, "BossLabel", panel.GetTransform(), "BOSS", {1, 0.93f, 0.5f, 1}, {0.2f, 0.05f, 0.05f, 1}, 6,
-          {-back.x / 2 - kRim - 60, 0});
+          {frameLeft - 14, framePosition.y}, {1, 0.5f});
+    // Under the bar's left end; it gets its text when the first level starts.
+    const std::string blank(TopPanel::kLevelLetters, ' ');
+    Image& level =
+        Label(world, "LevelLabel", panel.GetTransform(), blank, Color::White(), Color::White(),
+              TopPanel::kLevelPixel, {frameLeft + 4, framePosition.y - back.y / 2 - kRim - 34}, {0, 0.5f});
+    level.SetSprite(nullptr);
+    level.SetEnabled(false);
+    top.levelLabel = level;
     top.imgBossHp = fill;
     return top;
+}
+
+// A gear at the top right, level with the health bar and clear of it. It opens the settings panel,
+// which is built later so that it is drawn over everything.
+engine::Button& BuildSettingsButton(engine::World& world, engine::Transform& canvas) {
+    const float frameMiddle = -Hud::kTopPanelTop - Hud::kTopPanelHeight / 2 + Hud::kHpFrameY;
+    const Place at{{1, 1},
+                   {1, 1},
+                   {0.5f, 0.5f},
+                   {-36 - Hud::kSettingsButtonSize / 2, frameMiddle},
+                   Vector2(Hud::kSettingsButtonSize)};
+    RectTransform& rect = MakeRect(world, "SettingsButton", canvas, at);
+    Paint(rect, Color::White(), true).SetSprite(GearSprite());
+    DropShadow(rect, {4, -4}, 0.35f);
+    return rect.Owner().AddComponent<engine::Button>();
 }
 
 // Stretched over `parent` less `inset` all round.
@@ -217,27 +263,102 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
     panel.UiElement()->inAnimation.duration = 0.35f;
     panel.UiElement()->inAnimation.hiddenScale = 0.6f;
 
-    RectTransform& banner = MakeRect(world, "banner", cover.GetTransform(), Centred({0, 300}, {940, 260}));
-    Paint(banner, {0.78f, 0.12f, 0.14f, 1});
-    DropShadow(banner, {10, -10});
-    RectTransform& stripe = MakeRect(world, "BannerStripe", banner.GetTransform(),
-                                     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {-40, 10}});
-    Paint(stripe, {1, 0.85f, 0.35f, 1});
+    const Vector2 bannerSize{1000, 280};
+    RectTransform& banner = MakeRect(world, "banner", cover.GetTransform(), Centred({0, 320}, bannerSize));
+    Paint(banner, Color::White())
+        .SetSprite(RibbonSprite(bannerSize, {0.86f, 0.14f, 0.16f, 1}, {0.6f, 0.07f, 0.1f, 1}));
+    DropShadow(banner, {10, -10}, 0.35f);
+    // On the ribbon's band, which sits above the tails.
     Label(world, "BannerText", banner.GetTransform(), "BOSS DOWN!", {1, 0.93f, 0.5f, 1},
-          {0.3f, 0.04f, 0.05f, 1}, 12, {0, 8});
+          {0.3f, 0.04f, 0.05f, 1}, 11, {0, 22});
     panel.banner = banner;
 
-    RectTransform& press =
-        MakeRect(world, "ContinueButton", cover.GetTransform(), Centred({0, -200}, {620, 200}));
-    Paint(press, {0.22f, 0.72f, 0.3f, 1}, true);
-    DropShadow(press, {8, -8});
-    engine::Button& continueButton = press.Owner().AddComponent<engine::Button>();
-    continueButton.onClick.AddListener(engine::BindMethod<&GameOverPanel::OnContinue>(panel));
+    const Vector2 pressSize{680, 220};
+    engine::Button& continueButton = MakeButton<&GameOverPanel::OnContinue>(
+        world, "ContinueButton", cover.GetTransform(), Centred({0, -220}, pressSize),
+        PanelSprite("uiContinue", pressSize, 70, {0.1f, 0.42f, 0.16f, 1}, {0.26f, 0.78f, 0.32f, 1}), panel);
+    RectTransform& press = RectTransform::On(continueButton.Owner());
+    DropShadow(press, {8, -8}, 0.35f);
     Label(world, "ContinueLabel", press.GetTransform(), "CONTINUE", {1, 1, 0.94f, 1}, {0.06f, 0.28f, 0.1f, 1},
-          9);
+          11, {0, 8});
     button = engine::Ref<engine::Button>(&continueButton);
 
     // Off screen until the boss is beaten.
+    panel.UiElement()->Hide(true);
+    return panel;
+}
+
+// A row of the settings: its caption on the left, the switch on the right; the whole row takes the
+// press, so a thumb need not find the switch itself.
+SettingsToggle& BuildToggle(engine::World& world, engine::Transform& card,
+                            const SettingsPanel::Option& option, float y,
+                            const std::shared_ptr<engine::Sprite>& track,
+                            const std::shared_ptr<engine::Sprite>& knob) {
+    RectTransform& row = MakeRect(world, option.name, card, Centred({0, y}, Hud::kToggleRowSize));
+    Paint(row, {1, 1, 1, 0.06f}, true);
+    SettingsToggle& toggle = row.Owner().AddComponent<SettingsToggle>();
+    toggle.read = option.read;
+    toggle.write = option.write;
+    const float halfRow = Hud::kToggleRowSize.x / 2;
+    Label(world, std::string(option.name) + "Caption", row.GetTransform(), option.caption,
+          {0.96f, 0.96f, 0.92f, 1}, {0.05f, 0.05f, 0.09f, 1}, 6, {-halfRow + 36, 0}, {0, 0.5f});
+
+    const Vector2 trackSize = Hud::kToggleTrackSize;
+    RectTransform& trackRect = MakeRect(world, std::string(option.name) + "Track", row.GetTransform(),
+                                        Centred({halfRow - 36 - trackSize.x / 2, 0}, trackSize));
+    toggle.track = Paint(trackRect, SettingsToggle::kOffColor);
+    toggle.track->SetSprite(track);
+    const float knobSize = trackSize.y - 12;
+    RectTransform& knobRect = MakeRect(world, std::string(option.name) + "Knob", trackRect.GetTransform(),
+                                       Centred({0, 0}, Vector2(knobSize)));
+    toggle.knob = Paint(knobRect, Color::White());
+    toggle.knob->SetSprite(knob);
+    DropShadow(knobRect, {0, -4}, 0.3f);
+    toggle.knobTravel = (trackSize.x - trackSize.y) / 2;
+    row.Owner().AddComponent<engine::Button>().onClick.AddListener(
+        engine::BindMethod<&SettingsToggle::OnClick>(toggle));
+    return toggle;
+}
+
+SettingsPanel& BuildSettingsPanel(engine::World& world, engine::Transform& canvas) {
+    RectTransform& cover = MakeRect(world, "SettingsPanel", canvas, Stretched());
+    // Dims the arena and takes every touch while the panel is up: nothing fires behind it.
+    Paint(cover, {0.02f, 0.02f, 0.06f, 0.62f}, true);
+    SettingsPanel& panel = AddPanel<SettingsPanel>(cover.Owner());
+    panel.UiElement()->inAnimation.duration = 0.2f;
+    panel.UiElement()->outAnimation.duration = 0.15f;
+
+    const std::vector<SettingsPanel::Option>& options = SettingsPanel::Options();
+    // The title above the rows, the rows' spacing, the gap between their two groups, the margin below.
+    constexpr float kTop = 180, kStep = 136, kGroupGap = 40, kBottom = 60;
+    // The sound controller's switches, a gap, then the game's.
+    constexpr size_t kSoundSwitches = 3;
+    const Vector2 cardSize{Hud::kToggleRowSize.x + 80,
+                           kTop + kStep * static_cast<float>(options.size()) + kGroupGap + kBottom};
+    RectTransform& card = MakeRect(world, "SettingsCard", cover.GetTransform(), Centred({0, 60}, cardSize));
+    Paint(card, Color::White(), true)
+        .SetSprite(PanelSprite("uiCard", cardSize, 48, {0.46f, 0.52f, 0.64f, 1}, {0.14f, 0.16f, 0.23f, 1}));
+    DropShadow(card, {10, -10}, 0.4f);
+    Label(world, "SettingsTitle", card.GetTransform(), "SETTINGS", {1, 0.93f, 0.5f, 1},
+          {0.3f, 0.04f, 0.05f, 1}, 10, {0, cardSize.y / 2 - 100});
+
+    const std::shared_ptr<engine::Sprite> track =
+        PanelSprite("uiTrack", Hud::kToggleTrackSize, Hud::kToggleTrackSize.y / 2, {0.8f, 0.8f, 0.82f, 1},
+                    Color::White());
+    const std::shared_ptr<engine::Sprite> knob = KnobSprite();
+    float y = cardSize.y / 2 - kTop - kStep / 2;
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (i == kSoundSwitches) y -= kGroupGap;
+        panel.toggles.emplace_back(BuildToggle(world, card.GetTransform(), options[i], y, track, knob));
+        y -= kStep;
+    }
+
+    const float closeSize = 130;
+    MakeButton<&SettingsPanel::Close>(world, "SettingsClose", card.GetTransform(),
+                                      Centred(cardSize / 2.0f - Vector2(40), Vector2(closeSize)),
+                                      CloseSprite(), panel);
+
+    // Hidden until the settings button opens it.
     panel.UiElement()->Hide(true);
     return panel;
 }
@@ -262,7 +383,13 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
 
     hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
     hud.bottomPanel = BuildBottomPanel(world, parent, config, std::move(groupDatas), hud);
+    // The game-over panel covers the settings button while it is up; the settings cover everything.
+    engine::Button& settingsButton = BuildSettingsButton(world, parent);
     hud.gameOverPanel = BuildGameOverPanel(world, parent, hud.continueButton);
+    SettingsPanel& settings = BuildSettingsPanel(world, parent);
+    settingsButton.onClick.AddListener(engine::BindMethod<&SettingsPanel::Open>(settings));
+    hud.settingsButton = settingsButton;
+    hud.settingsPanel = settings;
 
     UIMainManager& manager = root.AddComponent<UIMainManager>();
     manager.SetBackground(hud.background);

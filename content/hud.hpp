@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/math.hpp"
 #include "engine/scene/ref.hpp"
 #include "game/group_data.hpp"
 
@@ -18,6 +19,7 @@ class BottomPanel;
 class GameConfig;
 class GameOverPanel;
 class GroupItem;
+class SettingsPanel;
 class TopPanel;
 class UIMainManager;
 class WeaponBar;
@@ -38,6 +40,16 @@ struct Hud {
     static constexpr float kRowGap = 24;
     // An icon's margin inside its button, as a share of the button.
     static constexpr float kIconInset = 0.14f;
+    // The strip at the top that holds the health bar: its distance from the screen's top, its height.
+    static constexpr float kTopPanelTop = 60;
+    static constexpr float kTopPanelHeight = 150;
+    // The health bar's frame, from the middle of that strip.
+    static constexpr float kHpFrameX = 20;
+    static constexpr float kHpFrameY = 14;
+    static constexpr float kSettingsButtonSize = 124;
+    // A row of the settings panel, and its switch's track.
+    static constexpr engine::Vector2 kToggleRowSize{820, 116};
+    static constexpr engine::Vector2 kToggleTrackSize{168, 84};
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<UIMainManager> uiMainManager;
@@ -51,12 +63,18 @@ struct Hud {
     engine::Ref<WeaponBar> weaponBar;
     engine::Ref<engine::Image> imgBossHp;
     engine::Ref<engine::Button> continueButton;
+    // "SettingsButton" opens "SettingsPanel".
+    engine::Ref<engine::Button> settingsButton;
+    engine::Ref<SettingsPanel> settingsPanel;
 };
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
 // weapon bar; touches that start on it are the UI's) and "GameOverPanel" (banner and
-// "ContinueButton"), which starts hidden. The bar has one group button per entry of `groupDatas`
+// "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
+// "SettingsButton" at the top right opens it: a switch per option ("ToggleSound", "ToggleMusic",
+// "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake") and
+// "SettingsClose". The bar has one group button per entry of `groupDatas`
 // (entry i is group type i + 1) and registers the template "WeaponItem" its weapon buttons are copied
 // from, on `config`'s gunNormal; the buttons get their pictures and weapons when the bar is set up.
 Hud BuildHud(engine::World& world, const GameConfig& config,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content_catalog.hpp"
+#include "ui/pixel_text.hpp"
 
 namespace content {
 namespace {
@@ -79,8 +80,9 @@ Sdf Subtract(Sdf a, Sdf b) {
 Sdf Ring(Vec c, float outer, float inner) {
     return Subtract(Circle(c, outer), Circle(c, inner));
 }
-Sdf Mirrored(Sdf a) {
-    return [=](Vec p) { return a({1 - p.x, p.y}); };
+// Reflected across the drawing's upright middle line; `width` is the drawing's width.
+Sdf Mirrored(Sdf a, float width = 1) {
+    return [=](Vec p) { return a({width - p.x, p.y}); };
 }
 
 struct Layer {
@@ -95,9 +97,10 @@ struct Icon {
     float tilt = 0;  // degrees, anticlockwise about the centre
     float outline = 0.03f;
     Color outlineColor{0.08f, 0.07f, 0.1f, 1};
+    // Width over height: the drawing spans x from 0 to `aspect` and y from 0 to 1.
+    float aspect = 1;
+    int height = 128;  // texture pixels
 };
-
-constexpr int kIconPixels = 128;
 
 void Over(Color& dst, Color src, float coverage) {
     const float a = src.a * coverage;
@@ -107,40 +110,21 @@ void Over(Color& dst, Color src, float coverage) {
     dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
 }
 
-std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int height,
-                                           const std::vector<Color>& pixels) {
-    auto texture = std::make_shared<engine::Texture>();
-    texture->name = name;
-    texture->width = width;
-    texture->height = height;
-    texture->rgba.resize(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const Color c = pixels[i];
-        const float channels[] = {c.r, c.g, c.b, c.a};
-        for (int k = 0; k < 4; ++k)
-            texture->rgba[i * 4 + k] =
-                static_cast<uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255));
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    return sprite;
-}
-
 std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
-    const int n = kIconPixels;
-    const float pixel = 1.0f / n;
+    const int h = icon.height;
+    const int w = std::max(1, static_cast<int>(std::lround(h * icon.aspect)));
+    const float pixel = 1.0f / h;
+    const Vec middle(0.5f * w * pixel, 0.5f);
     // Transparent pixels take the outline's colour so that filtering at the edge does not darken
     // or lighten the rim.
     const Color base = icon.outline > 0 ? icon.outlineColor : icon.layers.front().color;
-    std::vector<Color> pixels(static_cast<size_t>(n) * n, Color{base.r, base.g, base.b, 0});
+    std::vector<Color> pixels(static_cast<size_t>(w) * h, Color{base.r, base.g, base.b, 0});
     const size_t count = icon.layers.size();
     std::vector<float> atCentre(count), distance(count);
     const float a = glm::radians(-icon.tilt), cs = std::cos(a), sn = std::sin(a);
     auto at = [&](float x, float y) {  // pixel coordinates to the unturned drawing
-        const Vec d(x * pixel - 0.5f, y * pixel - 0.5f);
-        return Vec(0.5f + cs * d.x - sn * d.y, 0.5f + sn * d.x + cs * d.y);
+        const Vec d = Vec(x * pixel, y * pixel) - middle;
+        return middle + Vec(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
     };
     auto coverage = [pixel](float d) { return std::clamp(0.5f - d / pixel, 0.0f, 1.0f); };
     constexpr float kFar = 1e9f;
@@ -149,12 +133,12 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
     // worked out pixel by pixel.
     constexpr int kBlock = 8;
     const float reach = (kBlock * 0.7072f + 1) * pixel;
-    for (int by = 0; by < n; by += kBlock) {
-        for (int bx = 0; bx < n; bx += kBlock) {
+    for (int by = 0; by < h; by += kBlock) {
+        for (int bx = 0; bx < w; bx += kBlock) {
             const Vec centre = at(bx + kBlock * 0.5f, by + kBlock * 0.5f);
             for (size_t i = 0; i < count; ++i) atCentre[i] = icon.layers[i].shape(centre);
-            for (int y = by; y < std::min(by + kBlock, n); ++y) {
-                for (int x = bx; x < std::min(bx + kBlock, n); ++x) {
+            for (int y = by; y < std::min(by + kBlock, h); ++y) {
+                for (int x = bx; x < std::min(bx + kBlock, w); ++x) {
                     const Vec p = at(x + 0.5f, y + 0.5f);
                     float nearest = kFar;
                     for (size_t i = 0; i < count; ++i) {
@@ -164,14 +148,14 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
                                                                  : icon.layers[i].shape(p);
                         nearest = std::min(nearest, distance[i]);
                     }
-                    Color& out = pixels[static_cast<size_t>(y) * n + x];
+                    Color& out = pixels[static_cast<size_t>(y) * w + x];
                     if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
                     for (size_t i = 0; i < count; ++i) Over(out, icon.layers[i].color, coverage(distance[i]));
                 }
             }
         }
     }
-    return MakeSprite(std::move(name), n, n, pixels);
+    return ui::MakeSprite(std::move(name), w, h, pixels);
 }
 
 // Palette.
@@ -180,21 +164,24 @@ constexpr Color kCopper{0.82f, 0.42f, 0.2f, 1};
 constexpr Color kGunmetal{0.24f, 0.26f, 0.3f, 1}, kGunmetalDark{0.14f, 0.15f, 0.18f, 1};
 constexpr Color kSteel{0.62f, 0.66f, 0.72f, 1}, kSteelLight{0.86f, 0.89f, 0.93f, 1};
 constexpr Color kWood{0.62f, 0.36f, 0.17f, 1}, kWoodLight{0.78f, 0.52f, 0.28f, 1};
-constexpr Color kWoodDark{0.46f, 0.27f, 0.13f, 1};
+constexpr Color kWoodDark{0.46f, 0.27f, 0.13f, 1}, kWoodPale{0.92f, 0.7f, 0.44f, 1};
 constexpr Color kWhite{0.97f, 0.96f, 0.92f, 1}, kInk{0.1f, 0.08f, 0.08f, 1};
 constexpr Color kRed{0.92f, 0.14f, 0.12f, 1}, kOrange{0.98f, 0.48f, 0.1f, 1}, kYellow{1, 0.84f, 0.16f, 1};
 constexpr Color kBlue{0.25f, 0.52f, 0.95f, 1}, kPurple{0.58f, 0.26f, 0.84f, 1};
 
+// A pale case and a dark copper tip, with a thick outline: it has to read on the lit orange button.
 Icon Bullet() {
     return {
         {
-            {Box({0.5f, 0.37f}, {0.13f, 0.19f}, 0.02f), kBrass},
-            {Box({0.5f, 0.19f}, {0.145f, 0.03f}, 0.01f), kBrassDark},
-            {Polygon({{0.38f, 0.56f}, {0.62f, 0.56f}, {0.61f, 0.66f}, {0.5f, 0.86f}, {0.39f, 0.66f}}, 0.02f),
-             kCopper},
-            {Box({0.44f, 0.38f}, {0.022f, 0.14f}, 0.02f), {1, 0.9f, 0.62f, 1}},
+            {Box({0.5f, 0.37f}, {0.14f, 0.2f}, 0.02f), {0.99f, 0.86f, 0.46f, 1}},
+            {Box({0.5f, 0.17f}, {0.155f, 0.03f}, 0.01f), kBrassDark},
+            {Box({0.5f, 0.52f}, {0.14f, 0.02f}), kBrassDark},
+            {Polygon({{0.37f, 0.56f}, {0.63f, 0.56f}, {0.62f, 0.67f}, {0.5f, 0.88f}, {0.38f, 0.67f}}, 0.02f),
+             {0.72f, 0.3f, 0.16f, 1}},
+            {Box({0.43f, 0.36f}, {0.024f, 0.13f}, 0.02f), {1, 0.97f, 0.8f, 1}},
         },
-        -28};
+        -28,
+        0.042f};
 }
 
 Icon Brush() {
@@ -214,13 +201,15 @@ Icon Chair() {
     const Sdf back = Subtract(
         Box({0.5f, 0.72f}, {0.2f, 0.15f}, 0.04f),
         Union(Box({0.42f, 0.7f}, {0.045f, 0.09f}, 0.01f), Box({0.58f, 0.7f}, {0.045f, 0.09f}, 0.01f)));
+    // Light wood, so that the chair stands out on the dark group buttons as well as on the lit one.
     return {{
-        {Box({0.29f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
-        {Box({0.71f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWoodDark},
-        {Box({0.36f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
-        {Box({0.64f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWood},
-        {back, kWood},
-        {Box({0.5f, 0.47f}, {0.27f, 0.06f}, 0.02f), kWoodLight},
+        {Box({0.29f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWood},
+        {Box({0.71f, 0.27f}, {0.035f, 0.17f}, 0.01f), kWood},
+        {Box({0.36f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWoodLight},
+        {Box({0.64f, 0.24f}, {0.03f, 0.14f}, 0.01f), kWoodLight},
+        {back, kWoodLight},
+        {Box({0.5f, 0.8f}, {0.17f, 0.025f}, 0.01f), kWoodPale},
+        {Box({0.5f, 0.47f}, {0.27f, 0.06f}, 0.02f), kWoodPale},
     }};
 }
 
@@ -418,102 +407,104 @@ Icon Background(Color rim, Color face, Color gloss) {
             0};
 }
 
-// Five columns by seven rows, top row first.
-using Glyph = std::array<const char*, 7>;
+// The settings button: a light cog on a dark round face.
+Icon Gear() {
+    const Vec c{0.5f, 0.5f};
+    std::vector<Vec> cog;
+    constexpr int kTeeth = 8;
+    // Each tooth narrows from its root on the wheel to its flat tip; half widths in radians.
+    constexpr float kRoot = 0.2f, kTip = 0.13f, kWheel = 0.27f, kReach = 0.36f;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float at = glm::two_pi<float>() * i / kTeeth;
+        for (auto [angle, radius] :
+             {std::pair{at - kRoot, kWheel}, {at - kTip, kReach}, {at + kTip, kReach}, {at + kRoot, kWheel}})
+            cog.push_back(c + radius * Vec(std::cos(angle), std::sin(angle)));
+    }
+    return {{
+        {Circle(c, 0.47f), {0.46f, 0.52f, 0.64f, 1}},
+        {Circle(c, 0.42f), {0.12f, 0.14f, 0.2f, 1}},
+        {Subtract(Polygon(std::move(cog), 0.01f), Circle(c, 0.1f)), {0.93f, 0.94f, 0.97f, 1}},
+        {Ring(c, 0.19f, 0.1f), {0.74f, 0.78f, 0.86f, 1}},
+    }};
+}
 
-const Glyph* FindGlyph(char c) {
-    static const std::pair<char, Glyph> kGlyphs[] = {
-        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-        {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-        {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-        {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-        {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-        {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-        {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
-        {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-        {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-        {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
-        {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-        {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-        {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-        {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-        {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-        {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-        {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-        {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-        {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-        {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-        {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
-        {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-        {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-        {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-        {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-        {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-        {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-        {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
-        {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-        {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-        {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-        {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-        {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-        {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
-        {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
-        {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
-    };
-    for (const auto& [letter, glyph] : kGlyphs)
-        if (letter == c) return &glyph;
-    return nullptr;
+// A round red button with a white cross.
+Icon Cross() {
+    const Vec c{0.5f, 0.5f};
+    const float arm = 0.17f;
+    return {{
+        {Circle(c, 0.47f), {0.55f, 0.06f, 0.08f, 1}},
+        {Circle({0.5f, 0.53f}, 0.41f), {0.93f, 0.24f, 0.2f, 1}},
+        {Union(Segment(c + Vec(-arm, -arm), c + Vec(arm, arm), 0.065f),
+               Segment(c + Vec(-arm, arm), c + Vec(arm, -arm), 0.065f)),
+         kWhite},
+    }};
+}
+
+// A switch's knob: white, with a grey rim to stand off the track.
+Icon Knob() {
+    const Vec c{0.5f, 0.5f};
+    return {{
+                {Circle(c, 0.47f), {0.7f, 0.72f, 0.76f, 1}},
+                {Circle({0.5f, 0.52f}, 0.42f), kWhite},
+            },
+            0,
+            0.02f};
+}
+
+// Drawn at half the canvas's units: sharp enough on a full-size phone, and quick to draw.
+constexpr float kArtPixelsPerUnit = 0.5f;
+
+Icon Sized(std::vector<Layer> layers, Vec size, float outline) {
+    Icon icon{std::move(layers), 0, outline};
+    icon.aspect = size.x / size.y;
+    icon.height = std::max(8, static_cast<int>(std::lround(size.y * kArtPixelsPerUnit)));
+    return icon;
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, Color fill,
-                                            Color outline, int pixel) {
-    pixel = std::max(pixel, 1);
-    const int border = std::max(1, pixel / 2);
-    const int margin = border + 1;
-    const int columns = std::max(1, static_cast<int>(text.size()) * 6 - 1);
-    const int width = columns * pixel + 2 * margin;
-    const int height = 7 * pixel + 2 * margin;
-    std::vector<bool> lit(static_cast<size_t>(width) * height, false);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char upper =
-            (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        const Glyph* glyph = FindGlyph(upper);
-        if (!glyph) continue;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col) {
-                if ((*glyph)[row][col] != '#') continue;
-                const int x0 = margin + (static_cast<int>(i) * 6 + col) * pixel;
-                const int y0 = margin + (6 - row) * pixel;  // the texture's first row is its bottom
-                for (int y = y0; y < y0 + pixel; ++y)
-                    for (int x = x0; x < x0 + pixel; ++x) lit[static_cast<size_t>(y) * width + x] = true;
-            }
-    }
-    // Lit dots summed over every rectangle from the origin, so that the square round each pixel
-    // is asked for lit dots in four reads.
-    std::vector<int> sums(static_cast<size_t>(width + 1) * (height + 1), 0);
-    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * (width + 1) + x]; };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            sum(x + 1, y + 1) =
-                lit[static_cast<size_t>(y) * width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
-    std::vector<Color> pixels(lit.size(), Color{outline.r, outline.g, outline.b, 0});
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Color& out = pixels[static_cast<size_t>(y) * width + x];
-            if (lit[static_cast<size_t>(y) * width + x]) {
-                out = fill;
-                continue;
-            }
-            const int x0 = std::max(x - border, 0), x1 = std::min(x + border + 1, width);
-            const int y0 = std::max(y - border, 0), y1 = std::min(y + border + 1, height);
-            if (sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0) out = outline;
-        }
-    }
-    return MakeSprite(std::move(name), width, height, pixels);
+std::shared_ptr<engine::Sprite> GearSprite() {
+    return Draw("uiGear", Gear());
+}
+std::shared_ptr<engine::Sprite> CloseSprite() {
+    return Draw("uiClose", Cross());
+}
+std::shared_ptr<engine::Sprite> KnobSprite() {
+    return Draw("uiKnob", Knob());
+}
+
+std::shared_ptr<engine::Sprite> PanelSprite(std::string name, Vec size, float radius, Color rim, Color face) {
+    const float aspect = size.x / size.y, r = radius / size.y, border = std::min(0.06f, 0.5f * r);
+    const Vec middle(0.5f * aspect, 0.5f);
+    const Vec half(0.5f * aspect - 0.01f, 0.49f);
+    // The face sits a little high in the rim, which shows as a lip along the bottom.
+    const Vec faceHalf = half - Vec(border, border * 1.4f);
+    return Draw(std::move(name),
+                Sized({{Box(middle, half, r), rim},
+                       {Box(middle + Vec(0, border * 0.5f), faceHalf, std::max(0.0f, r - border)), face}},
+                      size, 0));
+}
+
+std::shared_ptr<engine::Sprite> RibbonSprite(Vec size, Color face, Color fold) {
+    const float a = size.x / size.y;
+    // The band across the middle, and a tail with a notched end behind each of its ends, lower down.
+    const float bandEnd = 0.13f * a, tailEnd = 0.02f * a, tailIn = 0.22f * a;
+    const Sdf band = Box({0.5f * a, 0.58f}, {0.5f * a - bandEnd, 0.36f}, 0.02f);
+    const Sdf tail = Polygon(
+        {{tailEnd, 0.06f}, {tailIn, 0.06f}, {tailIn, 0.62f}, {tailEnd, 0.62f}, {tailEnd + 0.1f * a, 0.34f}});
+    const Sdf foldIn = Polygon({{bandEnd, 0.22f}, {tailIn, 0.06f}, {tailIn, 0.22f}});
+    const Color edge{std::min(1.0f, face.r + 0.25f), std::min(1.0f, face.g + 0.25f),
+                     std::min(1.0f, face.b + 0.2f), 1};
+    const Color shade{fold.r * 0.6f, fold.g * 0.6f, fold.b * 0.6f, 1};
+    return Draw("uiRibbon", Sized({{tail, fold},
+                                   {Mirrored(tail, a), fold},
+                                   {foldIn, shade},
+                                   {Mirrored(foldIn, a), shade},
+                                   {band, face},
+                                   {Box({0.5f * a, 0.87f}, {0.5f * a - bandEnd - 0.04f, 0.025f}), edge},
+                                   {Box({0.5f * a, 0.29f}, {0.5f * a - bandEnd - 0.04f, 0.025f}), edge}},
+                                  size, 0.012f));
 }
 
 void AddUiSprites(ContentCatalog& catalog) {

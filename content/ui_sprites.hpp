@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/math/math.hpp"
 #include "engine/render/texture.hpp"
@@ -18,10 +17,19 @@ namespace content {
 // buttons) and `gunNormal`/`gunClick` (weapon buttons).
 void AddUiSprites(ContentCatalog& catalog);
 
-// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!" and "-"; anything else
-// is a blank. Each font dot is `pixel` texture pixels, with a square outline half a dot wide; the
-// sprite covers the whole texture.
-std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, engine::Color fill,
-                                            engine::Color outline, int pixel = 8);
+// The rest of the interface's pictures, drawn when it is built.
+// A light cog on a dark round face: the settings button.
+std::shared_ptr<engine::Sprite> GearSprite();
+// A white cross on a round red face: a close button.
+std::shared_ptr<engine::Sprite> CloseSprite();
+// A switch's white knob.
+std::shared_ptr<engine::Sprite> KnobSprite();
+// A rounded rectangle for a rectangle of `size` canvas units, corners of `radius` units: `face`
+// inside a `rim` that shows a thicker lip along the bottom.
+std::shared_ptr<engine::Sprite> PanelSprite(std::string name, engine::Vector2 size, float radius,
+                                            engine::Color rim, engine::Color face);
+// A banner ribbon for a rectangle of `size` canvas units: a band of `face` over two notched tails
+// of `fold`.
+std::shared_ptr<engine::Sprite> RibbonSprite(engine::Vector2 size, engine::Color face, engine::Color fold);
 
 }  // namespace content

@@ -28,6 +28,7 @@
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
+#include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
@@ -333,6 +334,64 @@ TEST_F(HudTest, EveryButtonOfTheBarTakesATapAtItsCentre) {
             WeaponItem& item = *child->Owner().GetComponent<WeaponItem>();
             check(item.Owner(), item.weaponImg, item.barImg);
         }
+    }
+}
+
+// Green when full, yellow at half, red near the end, from the share each call passes; a new level's
+// full bar is green again. The colour adds nothing to the bar's trace, which keeps its sizes only.
+TEST_F(HudTest, TheBarIsColouredByWhatIsLeft) {
+    RunFrames(1);
+    hud.topPanel->SetInfo();
+    struct Case {
+        float percent;
+        bool red, green;  // channels over 0.7
+        bool blue;        // over 0.3
+    };
+    for (const Case& c : {Case{1, false, true, false}, Case{0.5f, true, true, false},
+                          Case{0.08f, true, false, false}, Case{0, true, false, false}}) {
+        hud.topPanel->SetHp(c.percent);
+        const engine::Color color = hud.imgBossHp->GetColor();
+        EXPECT_EQ(color.r > 0.7f, c.red) << c.percent;
+        EXPECT_EQ(color.g > 0.7f, c.green) << c.percent;
+        EXPECT_EQ(color.b > 0.3f, c.blue) << c.percent;
+        EXPECT_EQ(color.a, 1) << c.percent;
+    }
+    EXPECT_GT(TopPanel::BarColor(0.75f).g, TopPanel::BarColor(0.75f).r)
+        << "greener than yellow on the way down";
+    EXPECT_LT(TopPanel::BarColor(0.3f).g, TopPanel::BarColor(0.5f).g) << "redder past half";
+    trace.clear();
+    hud.topPanel->SetInfo();
+    EXPECT_EQ(hud.imgBossHp->GetColor(), TopPanel::BarColor(1));
+    EXPECT_EQ(Events("ui", "imgBossHp").size(), 1u);
+    EXPECT_EQ(trace.size(), 1u) << "only the bar's size";
+}
+
+// On the small and the full-size phone: the settings button sits in the screen's top right corner,
+// big enough for a thumb, clear of the health bar, its label and the weapon bar.
+TEST_F(HudTest, TheSettingsButtonIsClearOfTheBar) {
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) {
+        engine::Screen::width = w;
+        engine::Screen::height = h;
+        RunFrames(1);
+        const engine::Rect gear = ScreenRect(hud.settingsButton->Owner());
+        EXPECT_GE(gear.width, 0.1f * w) << w;
+        EXPECT_GE(gear.x, w * 0.75f) << w;
+        EXPECT_LE(gear.Max().x, w) << w;
+        EXPECT_LE(gear.Max().y, h) << w;
+        EXPECT_GE(gear.y, h * 0.85f) << w;
+        for (const char* other : {"HpFrame", "BossLabel", "LevelLabel"}) {
+            const engine::Rect r = ScreenRect(Named(other));
+            EXPECT_TRUE(r.Max().x < gear.x || r.Max().y < gear.y) << other << " at " << w;
+            EXPECT_GE(r.x, 0) << other << " at " << w;
+        }
+        engine::EventSystem& events = engine::EventSystem::Of(World());
+        EXPECT_EQ(events.Raycast(Centre(engine::RectTransform::On(hud.settingsButton->Owner())))
+                      ->Owner()
+                      .GetComponentInParent<engine::Button>(),
+                  &*hud.settingsButton)
+            << w;
+        EXPECT_FALSE(hud.settingsPanel->IsVisible());
+        EXPECT_FALSE(events.IsPointerOverUi({w * 0.5f, h * 0.5f})) << "the hidden panel takes no touch";
     }
 }
 

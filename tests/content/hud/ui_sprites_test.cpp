@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/content_catalog.hpp"
+#include "ui/pixel_text.hpp"
 
 namespace {
 
@@ -80,9 +81,33 @@ TEST(UiSprites, EachIsItsOwnShapeOnATransparentGround) {
                 << names[i] << " and " << names[j];
 }
 
+// The interface's other pictures are drawn for the rectangles they fill, so none is stretched out of
+// shape: the texture has the rectangle's proportions, a clear ground at its corners and a solid middle.
+TEST(UiSprites, PanelsAndTheRibbonKeepTheirRectanglesProportions) {
+    const engine::Color rim{0.2f, 0.2f, 0.3f, 1}, face{0.8f, 0.8f, 0.9f, 1};
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::Sprite> sprite;
+        engine::Vector2 size;
+    };
+    for (const Case& c :
+         {Case{"card", content::PanelSprite("a", {900, 1100}, 48, rim, face), {900, 1100}},
+          Case{"button", content::PanelSprite("b", {680, 220}, 70, rim, face), {680, 220}},
+          Case{"track", content::PanelSprite("c", {168, 84}, 42, rim, face), {168, 84}},
+          Case{"ribbon", content::RibbonSprite({1000, 280}, face, rim), {1000, 280}},
+          Case{"gear", content::GearSprite(), {1, 1}}, Case{"cross", content::CloseSprite(), {1, 1}},
+          Case{"knob", content::KnobSprite(), {1, 1}}}) {
+        const engine::Texture& t = *c.sprite->texture;
+        EXPECT_NEAR(static_cast<float>(t.width) / t.height, c.size.x / c.size.y, 1.5f / t.height) << c.what;
+        const int w = t.width - 1, h = t.height - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) EXPECT_EQ(Alpha(t, x, y), 0) << c.what;
+        EXPECT_EQ(Alpha(t, t.width / 2, t.height / 2), 255) << c.what;
+    }
+}
+
 TEST(UiSprites, LabelsSpellTheirTextInBlocks) {
-    const auto boss = content::LabelSprite("a", "BOSS DOWN!", {1, 1, 0, 1}, {0, 0, 0, 1}, 4);
-    const auto blank = content::LabelSprite("b", "          ", {1, 1, 0, 1}, {0, 0, 0, 1}, 4);
+    const auto boss = ui::LabelSprite("a", "BOSS DOWN!", {1, 1, 0, 1}, {0, 0, 0, 1}, 4);
+    const auto blank = ui::LabelSprite("b", "          ", {1, 1, 0, 1}, {0, 0, 0, 1}, 4);
     ASSERT_EQ(boss->texture->width, blank->texture->width) << "ten letters of six dots less the last gap";
     EXPECT_EQ(boss->texture->width, (10 * 6 - 1) * 4 + 2 * 3);
     EXPECT_EQ(boss->texture->height, 7 * 4 + 2 * 3);
