@@ -1,6 +1,12 @@
 #include "app/runner.hpp"
 
+#include <SDL.h>
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,12 +22,14 @@
 #include "engine/log/log.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/render/font.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/screen/screen.hpp"
 #include "engine/time/random.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/data_loader.hpp"
+#include "game/game_options.hpp"
 #include "overlay/hand_controller.hpp"
 #include "overlay/hand_overlay.hpp"
 
@@ -38,6 +46,56 @@ engine::TouchPhase ToPhase(ScriptCommand::Touch touch) {
             return engine::TouchPhase::Up;
     }
     return engine::TouchPhase::Up;
+}
+
+// Starting SDL's video and loading the GL driver are most of what opening a window costs, and they
+// open no window: they run while the game is built on another thread. The window's own start then
+// only counts up SDL's references; these are handed back once the window is gone.
+class VideoWarmUp {
+  public:
+    VideoWarmUp() {
+        // Set before SDL starts anything, as the window does: the frame loop handles the signals.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    void Start() {
+        // With no display named, SDL's search for one only prints its own complaints early.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!video) return;
+        // Without a display the window refuses to open; no driver is worth loading for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+            glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    }
+    ~VideoWarmUp() {
+        if (glLoaded) SDL_GL_UnloadLibrary();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // Leaves SDL's video and the driver to the process's exit. For a game that never opens its window:
+    // Mesa's driver, unloaded without having made a context, loses a one-time allocation of its own.
+    void Abandon() { video = glLoaded = false; }
+    VideoWarmUp(const VideoWarmUp&) = delete;
+    VideoWarmUp& operator=(const VideoWarmUp&) = delete;
+
+  private:
+    bool video = false;
+    bool glLoaded = false;
+};
+
+// The content, the data and the scene, built into the world; the data's error when it does not load.
+std::string BuildGame(engine::World& world, const Options& options) {
+    ContentCatalog catalog = content::RegisterContent(world);
+    DataLoadResult loaded =
+        LoadGameAssets(options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir, catalog);
+    if (!loaded.assets) return loaded.error;
+    AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
+    if (options.hand) {
+        HandController::isShowHand = true;
+        BuildHandOverlay(world);
+    }
+    // Baked here rather than by the first text drawn, on the main thread.
+    if (!options.headless) engine::Font::Default();
+    return {};
 }
 
 int RunHeadless(engine::World& world, const Options& options) {
@@ -62,6 +120,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
     engine::RunLimits limits{options.frames, options.seconds, options.fixedDt, options.screenshotPath};
     try {
         engine::Application application(world, settings);
+        application.SetPauseOnFocusLoss(GameOptions::PauseOnFocusLoss);
         current = &application;
         const int code = application.Run(limits);
         current = nullptr;
@@ -79,6 +138,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
 
 // The game, from loading the preferences to tearing the world down.
 int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* trace) {
+    // Outlives the world, whose window holds SDL's video while it is open.
+    std::optional<VideoWarmUp> video;
+    if (!options.headless) video.emplace();
     engine::PrefsStore prefs(options.prefsPath);
     engine::PrefsStore::SetCurrent(&prefs);
     prefs.onSet = [](std::string_view key, int value) {
@@ -114,21 +176,21 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
         world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
     }
     world.GetOrAddSystem<engine::TouchInput>();
-    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioBackend::Null
-                                                          : engine::AudioBackend::Sdl);
+    world.AddSystem<engine::AudioSystem>(
+        options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, options.seed);
+    // The world is only the builder's until it is done; this thread meanwhile starts SDL's video.
+    std::future<std::string> built =
+        std::async(std::launch::async, [&world, &options] { return BuildGame(world, options); });
+    if (video) video->Start();
     // A game whose data does not load does not start: it says why before any window opens.
-    ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded =
-        LoadGameAssets(options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir, catalog);
-    if (!loaded.assets) {
-        std::fprintf(stderr, "boss-arena: %s\n", loaded.error.c_str());
+    const std::string error = built.get();
+    // What the builder freed stays in its own heap arena, at the peak the first frame reaches.
+    malloc_trim(0);
+    if (!error.empty()) {
+        std::fprintf(stderr, "boss-arena: %s\n", error.c_str());
         engine::PrefsStore::SetCurrent(nullptr);
+        if (video) video->Abandon();
         return 2;
-    }
-    AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
-    if (options.hand) {
-        HandController::isShowHand = true;
-        BuildHandOverlay(world);
     }
 
     const int code =

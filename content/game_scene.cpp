@@ -1,6 +1,7 @@
 #include "content/game_scene.hpp"
 
 #include <array>
+#include <future>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "content/hud.hpp"
 #include "content/launchers.hpp"
 #include "content/looks.hpp"
+#include "content/sounds.hpp"
 #include "content/ui_sprites.hpp"
 #include "content/weapon_content.hpp"
 #include "engine/physics/collider.hpp"
@@ -36,12 +38,19 @@
 namespace content {
 
 ContentCatalog RegisterContent(engine::World& world) {
+    // The weapon bar's pictures take longest and need nothing else: they are drawn on their own
+    // thread meanwhile, and their names are all their own.
+    std::future<ContentCatalog> pictures = std::async(std::launch::async, [] {
+        ContentCatalog drawn;
+        AddUiSprites(drawn);
+        return drawn;
+    });
     ContentCatalog catalog;
     AddBossMaterials(catalog);
     AddBackdrops(catalog);
     AddClips(catalog, GeneratedSoundFolder());
-    AddUiSprites(catalog);
     AddWeaponTemplates(world, catalog);
+    catalog.Add(pictures.get());
     return catalog;
 }
 

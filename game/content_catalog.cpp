@@ -29,6 +29,14 @@ void ContentCatalog::AddTemplate(std::string name) {
     templates.insert(std::move(name));
 }
 
+void ContentCatalog::Add(ContentCatalog&& other) {
+    for (auto& [name, material] : other.materials) materials.insert_or_assign(name, std::move(material));
+    for (auto& [name, sprite] : other.sprites) sprites.insert_or_assign(name, std::move(sprite));
+    for (auto& [name, clip] : other.clips) clips.insert_or_assign(name, std::move(clip));
+    templates.merge(other.templates);
+    other = {};
+}
+
 std::shared_ptr<engine::Material> ContentCatalog::FindMaterial(std::string_view name) const {
     return Find(materials, name);
 }

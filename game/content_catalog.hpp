@@ -19,6 +19,8 @@ class ContentCatalog {
     void Add(std::shared_ptr<engine::Sprite> sprite);
     void Add(std::shared_ptr<engine::AudioClip> clip);
     void AddTemplate(std::string name);
+    // Everything `other` holds, as if each had been added here in turn.
+    void Add(ContentCatalog&& other);
 
     // Null when nothing of that kind has the name.
     std::shared_ptr<engine::Material> FindMaterial(std::string_view name) const;

@@ -43,11 +43,13 @@ TEST_F(LevelFlowTest, TheLevelReachesTheStoreOnPauseAndOnQuit) {
     Frames(1);
     EXPECT_TRUE(log.Contains("---------------OnApplicationPause = True"));
     EXPECT_EQ(prefs->Get("g_l", -1), 5);
+    EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 5) << "the pause saved the file";
 
     GameController::Instance()->NextLevel();
     World().Quit();
     EXPECT_TRUE(log.Contains("---------------OnQuit"));
     EXPECT_EQ(prefs->Get("g_l", -1), 6);
+    EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 6) << "the quit saved the file";
 }
 
 TEST_F(LevelFlowTest, ASecondLoadKillsTheFirst) {
