@@ -1,8 +1,9 @@
 // Drawing under Xvfb (Mesa llvmpipe): a frame of about 2,000 lit meshes and 500 particles at
 // 1080 x 1920 through the whole frame loop, against a plain clear-and-swap of the same window and
 // against raw GL drawing the same meshes; 500 projectiles with their trails at 540 x 960 against raw
-// GL drawing them in two draws; and the time from process start to the first presented frame, the
-// game as run from its command line against a minimal SDL + GL program. Each startup sample is a
+// GL drawing them in two draws; the game's arena at 540 x 960 with and without smoothed edges; and
+// the time from process start to the first presented frame, the game as run from its command line
+// against a minimal SDL + GL program. Each startup sample is a
 // fresh process. Without a display the program runs itself again under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +26,8 @@
 
 #include "app/command_line.hpp"
 #include "app/runner.hpp"
+#include "content/arena.hpp"
+#include "content/looks.hpp"
 #include "engine/app/application.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -36,7 +39,9 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
+#include "game/content_catalog.hpp"
 #include "support/ratio_report.hpp"
+#include "support/under_xvfb.hpp"
 
 extern char** environ;
 
@@ -435,6 +440,29 @@ void BM_RawGlProjectilesPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGlProjectilesPeer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// --- the game's arena with the boss at 540 x 960, its edges smoothed (argument 1) against the same
+// drawn with hard edges (0), the peer.
+
+void BM_DrawArena(benchmark::State& state) {
+    engine::World world;
+    ContentCatalog catalog;
+    content::AddBossMaterials(catalog);
+    content::AddBackdrops(catalog);
+    content::BuildArena(world, catalog).boss.root->GetTransform().SetLocalEulerAngles({10, 180, 0});
+    engine::Window window(SmallWindow());
+    engine::GlRenderer renderer(state.range(0) != 0);
+    for (auto _ : state) {
+        world.Frame(kFrame);
+        renderer.Render(world, false);
+        window.Swap();
+        glFinish();
+    }
+    state.counters["smooth_edges"] = renderer.SmoothsEdges();
+    state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+    renderer.ReleaseGpu();
+}
+BENCHMARK(BM_DrawArena)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
 // --- startup: each sample runs this program again as a child that prints the clock once it has
 // presented its first frame and closed again: the game through its own command line (prefs file,
 // sound device, test scene, window), against a minimal SDL + GL program that clears, swaps once and
@@ -545,25 +573,13 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--startup-child=game") == 0) return GameChild();
         if (std::strcmp(argv[i], "--startup-child=peer") == 0) return PeerChild();
     }
-    // Without a display, run again under a virtual one big enough for the portrait window.
-    if (!std::getenv("DISPLAY") && !std::getenv("BOSS_ARENA_BENCH_UNDER_XVFB") &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        setenv("BOSS_ARENA_BENCH_UNDER_XVFB", "1", 1);
-        char self[4096] = {};
-        if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"), const_cast<char*>("-screen 0 1200x2000x24"), self};
-        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    if (bench_support::RunAgainUnderXvfb(argc, argv) != 0) return 1;
     return bench_support::RunWithRatios(
         argc, argv,
         {{"BM_DrawFrame/min_time:3.000/real_time", "BM_ClearAndSwapPeer/min_time:3.000/real_time"},
          {"BM_DrawProjectiles/min_time:3.000/real_time", "BM_RawGlProjectilesPeer/min_time:3.000/real_time"},
          {"BM_DrawFrame/min_time:3.000/real_time", "BM_RawGlSameDrawsPeer/min_time:3.000/real_time"},
+         {"BM_DrawArena/1/min_time:3.000/real_time", "BM_DrawArena/0/min_time:3.000/real_time"},
          {"BM_StartupToFirstFrame/iterations:15/manual_time",
           "BM_StartupMinimalPeer/iterations:15/manual_time"}});
 }
