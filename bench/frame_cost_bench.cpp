@@ -167,7 +167,7 @@ class RawBulletScene {
         body->setLinearVelocity(Bt(t.velocity));
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{engine::PhysicsWorld::CollisionSettings()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

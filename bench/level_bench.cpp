@@ -448,7 +448,7 @@ class RawBulletLevel {
         return shapes.emplace_back(std::move(shape)).get();
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{engine::PhysicsWorld::CollisionSettings()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

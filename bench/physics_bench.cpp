@@ -176,7 +176,7 @@ class RawBulletScene {
         return body.get();
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{engine::PhysicsWorld::CollisionSettings()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

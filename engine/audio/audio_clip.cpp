@@ -13,17 +13,17 @@ namespace engine {
 namespace {
 
 struct MixFormat {
-    std::vector<float> samples;
+    std::vector<PcmSample> samples;
     int channels = 0;
 };
 
-// Interleaved PCM of any format SDL knows to float at the mixer rate; mono stays mono and anything
+// Interleaved PCM of any format SDL knows to 16 bits at the mixer rate; mono stays mono and anything
 // wider becomes stereo, which is all the mixer plays.
 bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Uint8* data, size_t bytes,
                         MixFormat& out, std::string& error) {
     out.channels = channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
                           static_cast<Uint8>(out.channels), kAudioSampleRate) < 0) {
         error = SDL_GetError();
         return false;
@@ -42,8 +42,8 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Ui
         error = SDL_GetError();
         return false;
     }
-    out.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
-    std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(float));
+    out.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(PcmSample));
+    std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(PcmSample));
     return true;
 }
 
@@ -61,17 +61,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
         throw std::invalid_argument("audio clip '" + name + "': samples must be whole mono or stereo frames");
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name)));
     clip->channels = channels;
-    if (sampleRate == kAudioSampleRate) {
-        clip->samples = std::move(samples);
-    } else {
-        MixFormat converted;
-        std::string error;
-        if (!ConvertToMixFormat(AUDIO_F32SYS, channels, sampleRate,
-                                reinterpret_cast<const Uint8*>(samples.data()),
-                                samples.size() * sizeof(float), converted, error))
-            throw std::invalid_argument("audio clip '" + clip->name + "': " + error);
-        clip->samples = std::move(converted.samples);
-    }
+    MixFormat converted;
+    std::string error;
+    if (!ConvertToMixFormat(AUDIO_F32SYS, channels, sampleRate, reinterpret_cast<const Uint8*>(samples.data()),
+                            samples.size() * sizeof(float), converted, error))
+        throw std::invalid_argument("audio clip '" + clip->name + "': " + error);
+    clip->samples = std::move(converted.samples);
     clip->loadState = AudioDataLoadState::Loaded;
     return clip;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,13 +14,19 @@ inline constexpr int kAudioSampleRate = 48000;
 
 enum class AudioDataLoadState { NotLoaded, Loading, Loaded, Failed };
 
-// A sound as interleaved float PCM at kAudioSampleRate, mono or stereo. Clips are shared read-only
+// A sample of a clip as the mixer reads it: 16-bit PCM, full scale at kPcmFullScale. Clips are kept
+// at 16 bits, as the game's files are, rather than as floats at twice the memory.
+using PcmSample = int16_t;
+inline constexpr float kPcmFullScale = 32768.0f;
+
+// A sound as interleaved 16-bit PCM at kAudioSampleRate, mono or stereo. Clips are shared read-only
 // assets: once loaded their samples never change, which is what lets the audio thread read them.
 class AudioClip {
   public:
     // A clip read from a WAV file (16-bit or float PCM, any rate) when its data is first asked for.
     AudioClip(std::string name, std::filesystem::path file);
-    // A clip from samples made in code: interleaved, `channels` 1 or 2, at `sampleRate`. Loaded at once.
+    // A clip from samples made in code: interleaved floats in -1 to 1 (louder is clipped), `channels`
+    // 1 or 2, at `sampleRate`. Loaded at once.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int channels,
                                                   int sampleRate = kAudioSampleRate);
 
@@ -33,7 +40,7 @@ class AudioClip {
     int Channels() const { return channels; }
     int SampleFrames() const { return channels ? static_cast<int>(samples.size()) / channels : 0; }
     float Length() const { return static_cast<float>(SampleFrames()) / kAudioSampleRate; }
-    const std::vector<float>& Samples() const { return samples; }
+    const std::vector<PcmSample>& Samples() const { return samples; }
 
     // Other takes of the same sound, such as a cry recorded three ways: a source asked to play this
     // clip plays it or one of its takes, picked by the mixer (AudioMixer::ChooseTake). A take's own
@@ -47,7 +54,7 @@ class AudioClip {
 
     std::string name;
     std::filesystem::path file;
-    std::vector<float> samples;
+    std::vector<PcmSample> samples;
     std::vector<std::shared_ptr<AudioClip>> takes;
     int channels = 0;
     AudioDataLoadState loadState = AudioDataLoadState::NotLoaded;

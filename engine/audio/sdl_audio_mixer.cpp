@@ -240,8 +240,8 @@ void SdlAudioMixer::Mix(float* out, int frames) {
                 }
                 v.position = 0;
             }
-            const float gain = v.gain + step * static_cast<float>(f);
-            const float* s = v.samples + static_cast<size_t>(v.position) * v.channels;
+            const float gain = (v.gain + step * static_cast<float>(f)) * (1 / kPcmFullScale);
+            const PcmSample* s = v.samples + static_cast<size_t>(v.position) * v.channels;
             out[f * 2] += s[0] * gain;
             out[f * 2 + 1] += s[v.channels - 1] * gain;
             ++v.position;

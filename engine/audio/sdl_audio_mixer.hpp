@@ -48,11 +48,11 @@ class SdlAudioMixer final : public AudioMixer {
         uint8_t channels = 0;
         float gain = 0;
         uint32_t frames = 0;
-        const float* samples = nullptr;
+        const PcmSample* samples = nullptr;
         VoiceId id = 0;
     };
     struct DeviceVoice {
-        const float* samples = nullptr;
+        const PcmSample* samples = nullptr;
         uint32_t frames = 0;
         uint32_t position = 0;
         float gain = 0;

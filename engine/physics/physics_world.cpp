@@ -195,9 +195,17 @@ struct PhysicsWorld::EnteredPair {
     size_t end;
 };
 
+btDefaultCollisionConstructionInfo PhysicsWorld::CollisionSettings() {
+    btDefaultCollisionConstructionInfo info;
+    constexpr int kPooledPairs = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+    return info;
+}
+
 PhysicsWorld::PhysicsWorld()
     : pairFilter(std::make_unique<PairFilter>()),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(CollisionSettings())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -13,6 +13,7 @@
 
 class btBroadphaseInterface;
 struct btBroadphaseProxy;
+struct btDefaultCollisionConstructionInfo;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -54,6 +55,12 @@ class PhysicsWorld final : public WorldSystem {
     // The physics of `world`, made on first use.
     static PhysicsWorld& Of(World& world) { return world.GetOrAddSystem<PhysicsWorld>(); }
     static PhysicsWorld& Current() { return Of(World::Current()); }
+
+    // How the world sets Bullet up; the benchmarks' raw-Bullet peers use it too. Its pools of contact
+    // manifolds and collision algorithms are sized for an arena's few dozen bodies (256 pairs):
+    // Bullet's own 4,096 of each take about 4.4 MB, every page touched when made. A pair past a full
+    // pool is allocated on its own.
+    static btDefaultCollisionConstructionInfo CollisionSettings();
 
     Vector3 Gravity() const;
     void SetGravity(Vector3 value);

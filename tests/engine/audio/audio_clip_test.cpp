@@ -71,7 +71,7 @@ class AudioClipTest : public ::testing::Test {
 constexpr uint16_t kPcm = 1;
 constexpr uint16_t kFloat = 3;
 
-TEST_F(AudioClipTest, SixteenBitWavDecodesToFloatsAtTheMixerRate) {
+TEST_F(AudioClipTest, SixteenBitWavKeepsItsSamplesAtTheMixerRate) {
     const std::vector<int16_t> pcm{0, 16384, -32768, 32767, -1, 8192};
     struct Case {
         int channels;
@@ -88,19 +88,20 @@ TEST_F(AudioClipTest, SixteenBitWavDecodesToFloatsAtTheMixerRate) {
         EXPECT_EQ(clip.Channels(), c.channels);
         EXPECT_EQ(clip.SampleFrames(), c.frames);
         EXPECT_FLOAT_EQ(clip.Length(), c.frames / 48000.0f);
-        ASSERT_EQ(clip.Samples().size(), pcm.size());
-        for (size_t i = 0; i < pcm.size(); ++i) EXPECT_FLOAT_EQ(clip.Samples()[i], pcm[i] / 32768.0f) << i;
+        EXPECT_EQ(clip.Samples(), pcm);
     }
     EXPECT_EQ(log.Lines().size(), 0u);
 }
 
-TEST_F(AudioClipTest, FloatWavKeepsItsSamples) {
-    const std::vector<float> pcm{0.25f, -0.5f, 1.0f, -1.0f};
+TEST_F(AudioClipTest, FloatWavAndMadeSamplesBecomeSixteenBitClippedToFullScale) {
+    const std::vector<float> pcm{0.25f, -0.5f, 1.0f, -1.0f, 1.5f, -2.0f};
+    const std::vector<engine::PcmSample> expected{8191, -16383, 32767, -32768, 32767, -32768};
     AudioClip clip("flame", WriteWav("flame.wav", kFloat, 2, engine::kAudioSampleRate, pcm));
-
     ASSERT_TRUE(clip.LoadAudioData());
     EXPECT_EQ(clip.Channels(), 2);
-    EXPECT_EQ(clip.Samples(), pcm);
+    EXPECT_EQ(clip.Samples(), expected);
+
+    EXPECT_EQ(AudioClip::FromSamples("made", pcm, 1)->Samples(), expected);
 }
 
 TEST_F(AudioClipTest, OtherRatesAreResampledKeepingTheirDuration) {
@@ -109,7 +110,7 @@ TEST_F(AudioClipTest, OtherRatesAreResampledKeepingTheirDuration) {
 
     ASSERT_TRUE(clip.LoadAudioData());
     EXPECT_NEAR(clip.Length(), 0.1f, 0.001f);
-    EXPECT_NEAR(clip.Samples().at(clip.Samples().size() / 2), 1000 / 32768.0f, 1e-4f);
+    EXPECT_NEAR(clip.Samples().at(clip.Samples().size() / 2), 1000, 4);
 
     auto made = AudioClip::FromSamples("tone", std::vector<float>(2400, 0.5f), 1, 24000);
     EXPECT_EQ(made->LoadState(), AudioDataLoadState::Loaded);

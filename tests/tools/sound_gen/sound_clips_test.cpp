@@ -31,7 +31,9 @@ std::vector<float> Load(const char* name) {
     AudioClip clip(name, std::filesystem::path(BOSS_ARENA_SOUND_DIR) / (std::string(name) + ".wav"));
     EXPECT_TRUE(clip.LoadAudioData()) << name;
     EXPECT_EQ(clip.Channels(), 1) << name;
-    return clip.Samples();
+    std::vector<float> samples;
+    for (const engine::PcmSample s : clip.Samples()) samples.push_back(s / engine::kPcmFullScale);
+    return samples;
 }
 
 // The largest step between neighbouring samples inside the clip: what "smooth" means for this sound.
