@@ -12,18 +12,15 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz
-// The silent fallback's buffers: closing the dummy device waits out a few of them, which is time
-// added to every exit; nobody hears its latency.
-constexpr Uint16 kDummyBufferFrames = 256;
 // Drivers that may play without a sound card here.
 constexpr const char* kSoundServers = "pulseaudio,pipewire";
 
-SDL_AudioDeviceID OpenDefaultDevice(void* mixer, SDL_AudioCallback callback, Uint16 frames) {
+SDL_AudioDeviceID OpenDefaultDevice(void* mixer, SDL_AudioCallback callback) {
     SDL_AudioSpec want{};
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = kOutputChannels;
-    want.samples = frames;
+    want.samples = kBufferFrames;
     want.callback = callback;
     want.userdata = mixer;
     SDL_AudioSpec have;
@@ -63,13 +60,8 @@ void SdlAudioMixer::OpenDevice(const std::string& drivers) {
     // Only the audio part of SDL is started here: SDL_InitSubSystem would also start SDL's events,
     // which the main thread may be starting at the same time.
     if (SDL_AudioInit(drivers.empty() ? nullptr : drivers.c_str()) == 0)
-        device = OpenDefaultDevice(this, &Callback, kBufferFrames);
-    if (device != 0) return;
-    // SDL does not fall back by itself when the default driver has no device.
-    problem = SDL_GetError();
-    SDL_AudioQuit();
-    if (SDL_AudioInit("dummy") == 0) device = OpenDefaultDevice(this, &Callback, kDummyBufferFrames);
-    if (device == 0) problem += std::string("; dummy driver: ") + SDL_GetError();
+        device = OpenDefaultDevice(this, &Callback);
+    if (device == 0) problem = SDL_GetError();
 }
 
 void SdlAudioMixer::Settle() {

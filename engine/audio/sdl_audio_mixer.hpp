@@ -28,8 +28,9 @@ class SdlAudioMixer final : public AudioMixer {
 
     // Starts opening the default sound device: the driver SDL_AUDIODRIVER names, else SDL's own order
     // (only the sound servers on a machine without a sound card, whose ALSA open prints lines of its
-    // own). When that fails SDL's dummy driver stands in and one warning says there is no sound; when
-    // even that fails the mixer stays silent.
+    // own). When that fails the mixer stays silent and one warning says there is no sound: voices are
+    // timed as ever, and no device thread wakes to mix what nobody hears (SDL's dummy device would,
+    // and closing it waits out two of its buffers).
     static std::unique_ptr<SdlAudioMixer> Open();
     ~SdlAudioMixer() override;
 

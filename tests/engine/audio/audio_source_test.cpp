@@ -317,14 +317,18 @@ TEST_F(AudioSourceTest, AClipWithoutTakesIsTracedAsBefore) {
     EXPECT_FALSE(lines[0].contains("take"));
 }
 
-// The device opens on a thread of its own; a run without sound says so once, and only then.
+// The device opens on a thread of its own; a run without sound says so once, and only then, and
+// times its voices as a run with sound does.
 TEST(AudioSystemTest, OneWarningOnlyWhenThereIsNoSoundAndTheSameTimingWhileOpening) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
+    using State = engine::SdlAudioMixer::DeviceState;
     struct Case {
         const char* driver;
         int warnings;
-    } cases[] = {{"no-such-driver", 1}, {"dummy", 0}};
+        State state;
+        const char* driverName;
+    } cases[] = {{"no-such-driver", 1, State::Silent, ""}, {"dummy", 0, State::Open, "dummy"}};
     for (const Case& c : cases) {
         engine::LogCapture log;
         ::setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -340,9 +344,13 @@ TEST(AudioSystemTest, OneWarningOnlyWhenThereIsNoSoundAndTheSameTimingWhileOpeni
         world.Frame(0.02f);
         EXPECT_FALSE(s.IsPlaying()) << c.driver;
 
-        EXPECT_EQ(mixer.WaitUntilOpened(), engine::SdlAudioMixer::DeviceState::Open) << c.driver;
+        EXPECT_EQ(mixer.WaitUntilOpened(), c.state) << c.driver;
         previous ? ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
-        EXPECT_EQ(mixer.DriverName(), "dummy") << c.driver;
+        EXPECT_EQ(mixer.DriverName(), c.driverName) << c.driver;
+        // Still timed by game time once silent.
+        s.PlayOneShot(TenthOfASecond());
+        world.Frame(0.02f);
+        EXPECT_TRUE(s.IsPlaying()) << c.driver;
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings) << c.driver;
         EXPECT_EQ(log.Contains("No sound device"), c.warnings > 0) << c.driver;
     }
