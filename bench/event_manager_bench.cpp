@@ -1,7 +1,8 @@
 // Raising an event on the bus against its peers: the same number of direct std::function calls and a
 // signals2 signal with as many slots. The ratios to both peers, measured in this run, follow the table,
 // and every row counts the heap allocations made per raise. The rows with 30 other classes subscribed
-// raise one listener's event as its own class and through a GameEvent reference, as the UI does.
+// raise one listener's event as its own class and through a GameEvent reference, as the UI does, and
+// two classes in turn through GameEvent references, each raise another class than the last.
 
 #include <benchmark/benchmark.h>
 
@@ -132,7 +133,39 @@ void BM_RaiseAmong30Classes(benchmark::State& state) {
     each(classes, [&](auto del) { bus.RemoveListener(del); });
 }
 
+// As above through a GameEvent reference, two classes raised in turn: each raise is of another class
+// than the last, against two direct calls.
+void BM_RaiseTwoClassesInTurnThroughBase(benchmark::State& state) {
+    EM::EventManager& bus = EM::EventManager::Instance();
+    Counter other;
+    const auto each = [&]<int... I>(std::integer_sequence<int, I...>, auto change) {
+        (change(TickDelegate<OtherEvent<I>>(other)), ...);
+    };
+    constexpr auto classes = std::make_integer_sequence<int, 30>();
+    each(classes, [&](auto del) { bus.AddListener(del); });
+    Counter first, second;
+    bus.AddListener(TickDelegate<TickEvent<-3>>(first));
+    bus.AddListener(TickDelegate<TickEvent<-4>>(second));
+
+    const TickEvent<-3> a;
+    const TickEvent<-4> b;
+    const EM::GameEvent& aAsBase = a;
+    const EM::GameEvent& bAsBase = b;
+    const long before = bench_support::allocationCount;
+    for (auto _ : state) {
+        EM::EventManager::Instance().Raise(aAsBase);
+        EM::EventManager::Instance().Raise(bAsBase);
+    }
+    ReportAllocations(state, before);
+    if (first.count == 0 || second.count == 0) state.SkipWithError("a listener was never called");
+
+    bus.RemoveListener(TickDelegate<TickEvent<-3>>(first));
+    bus.RemoveListener(TickDelegate<TickEvent<-4>>(second));
+    each(classes, [&](auto del) { bus.RemoveListener(del); });
+}
+
 BENCHMARK(BM_DirectStdFunction<1>);
+BENCHMARK(BM_DirectStdFunction<2>);
 BENCHMARK(BM_DirectStdFunction<3>);
 BENCHMARK(BM_DirectStdFunction<10>);
 BENCHMARK(BM_Signals2<1>);
@@ -143,6 +176,7 @@ BENCHMARK(BM_Raise<3>);
 BENCHMARK(BM_Raise<10>);
 BENCHMARK(BM_RaiseAmong30Classes<false>);
 BENCHMARK(BM_RaiseAmong30Classes<true>);
+BENCHMARK(BM_RaiseTwoClassesInTurnThroughBase);
 
 }  // namespace
 
@@ -153,6 +187,7 @@ int main(int argc, char** argv) {
                                          {"BM_Raise<10>", "BM_DirectStdFunction<10>"},
                                          {"BM_RaiseAmong30Classes<false>", "BM_DirectStdFunction<1>"},
                                          {"BM_RaiseAmong30Classes<true>", "BM_DirectStdFunction<1>"},
+                                         {"BM_RaiseTwoClassesInTurnThroughBase", "BM_DirectStdFunction<2>"},
                                          {"BM_Raise<1>", "BM_Signals2<1>"},
                                          {"BM_Raise<3>", "BM_Signals2<3>"},
                                          {"BM_Raise<10>", "BM_Signals2<10>"}});

@@ -2,7 +2,9 @@
 
 // A benchmark main that, after the usual console report, prints the time ratio of each named
 // pair of benchmarks measured in the same run: "ratio <ours> / <peer> = x". A benchmark run with
-// repetitions is compared by its median.
+// repetitions is compared by its median. Repetitions run interleaved in random order unless the
+// command line says otherwise, so that the machine speeding up or slowing down during a run falls on
+// both sides of a ratio rather than on whichever side ran then.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -38,8 +40,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 inline int RunWithRatios(int argc, char** argv,
                          const std::vector<std::pair<std::string, std::string>>& pairs) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The default goes first: a flag given on the command line comes later and wins.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], interleave.data()};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [ours, peer] : pairs) {

@@ -146,7 +146,17 @@ class EventManager {
         const std::type_info& type = typeid(e);
         const Entry* entry;
         if constexpr (std::same_as<E, GameEvent>) {
-            entry = Find(type);  // the base class tells nothing of the event's own
+            // The base class tells nothing of the event's own; the class last raised this way is
+            // checked before the table.
+            if (&type == lastBaseType) [[likely]] {
+                entry = lastBaseEntry;
+            } else {
+                entry = Find(type);
+                if (entry != nullptr) {
+                    lastBaseType = &type;
+                    lastBaseEntry = entry;
+                }
+            }
         } else if (&type == &typeid(E)) [[likely]] {
             static const Entry* cached = nullptr;  // entries stay where they are for good
             if (cached == nullptr) cached = Find(type);
@@ -266,6 +276,9 @@ class EventManager {
     std::deque<Entry> delegates;
     std::unordered_map<EventDelegate<>, EventDelegate<>> delegateLookup;
     std::vector<Known> known;  // a power of two in size, at most half full
+    // The class last raised through GameEvent, never one without entry, so never stale.
+    const std::type_info* lastBaseType = nullptr;
+    const Entry* lastBaseEntry = nullptr;
     std::size_t knownCount = 0;
     std::size_t knownMask = 0;
 };

@@ -31,6 +31,7 @@ struct SelfRemoveEvent : GameEvent {};
 struct AddDuringRaiseEvent : GameEvent {};
 struct BaseEvent : GameEvent {};
 struct DerivedEvent : BaseEvent {};
+struct LateListenerEvent : GameEvent {};
 struct ThrowEvent : GameEvent {};
 struct ComponentReceiverEvent : GameEvent {};
 
@@ -208,6 +209,21 @@ TEST(EventManagerTest, EventsReachOnlyTheListenersOfTheirExactClass) {
     log.clear();
     Bus().Raise(BaseEvent{});
     EXPECT_THAT(log, ElementsAre("Base"));
+
+    // Classes raised through GameEvent in turn, one of them before it has a listener at all.
+    log.clear();
+    Listener late("Late", log);
+    const BaseEvent baseEvent;
+    const LateListenerEvent lateEvent;
+    for (const GameEvent* e : {&asGameEvent, static_cast<const GameEvent*>(&baseEvent),
+                               static_cast<const GameEvent*>(&lateEvent), &asGameEvent})
+        Bus().Raise(*e);
+    Bus().AddListener(late.Delegate<LateListenerEvent>());
+    Bus().Raise(static_cast<const GameEvent&>(lateEvent));
+    Bus().Raise(static_cast<const GameEvent&>(lateEvent));
+    Bus().RemoveListener(late.Delegate<LateListenerEvent>());
+    Bus().Raise(static_cast<const GameEvent&>(lateEvent));
+    EXPECT_THAT(log, ElementsAre("Derived", "Base", "Derived", "Late", "Late"));
 
     Bus().RemoveListener(base.Delegate<BaseEvent>());
     Bus().RemoveListener(derived.Delegate<DerivedEvent>());
