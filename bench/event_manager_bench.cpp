@@ -102,16 +102,33 @@ void BM_Raise(benchmark::State& state) {
     bus.RemoveListener(TickDelegate<OtherEvent<2>>(other));
 }
 
-// Thirty other classes subscribed, one listener each, before the raised class, which has one listener.
+// Thirty other classes with one listener each, subscribed for as long as it lives.
+class ThirtyOtherClasses {
+  public:
+    ThirtyOtherClasses() {
+        Each([](auto del) { EM::EventManager::Instance().AddListener(del); });
+    }
+    ~ThirtyOtherClasses() {
+        Each([](auto del) { EM::EventManager::Instance().RemoveListener(del); });
+    }
+    ThirtyOtherClasses(const ThirtyOtherClasses&) = delete;
+    ThirtyOtherClasses& operator=(const ThirtyOtherClasses&) = delete;
+
+  private:
+    template <class Change>
+    void Each(Change change) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            (change(TickDelegate<OtherEvent<I>>(other)), ...);
+        }(std::make_integer_sequence<int, 30>());
+    }
+    Counter other;
+};
+
+// The thirty other classes subscribed before the raised class, which has one listener.
 template <bool ThroughBase>
 void BM_RaiseAmong30Classes(benchmark::State& state) {
     EM::EventManager& bus = EM::EventManager::Instance();
-    Counter other;
-    const auto each = [&]<int... I>(std::integer_sequence<int, I...>, auto change) {
-        (change(TickDelegate<OtherEvent<I>>(other)), ...);
-    };
-    constexpr auto classes = std::make_integer_sequence<int, 30>();
-    each(classes, [&](auto del) { bus.AddListener(del); });
+    const ThirtyOtherClasses others;
     Counter counter;
     using Raised = TickEvent<ThroughBase ? -2 : -1>;
     bus.AddListener(TickDelegate<Raised>(counter));
@@ -130,19 +147,13 @@ void BM_RaiseAmong30Classes(benchmark::State& state) {
     if (counter.count == 0) state.SkipWithError("the listener was never called");
 
     bus.RemoveListener(TickDelegate<Raised>(counter));
-    each(classes, [&](auto del) { bus.RemoveListener(del); });
 }
 
 // As above through a GameEvent reference, two classes raised in turn: each raise is of another class
 // than the last, against two direct calls.
 void BM_RaiseTwoClassesInTurnThroughBase(benchmark::State& state) {
     EM::EventManager& bus = EM::EventManager::Instance();
-    Counter other;
-    const auto each = [&]<int... I>(std::integer_sequence<int, I...>, auto change) {
-        (change(TickDelegate<OtherEvent<I>>(other)), ...);
-    };
-    constexpr auto classes = std::make_integer_sequence<int, 30>();
-    each(classes, [&](auto del) { bus.AddListener(del); });
+    const ThirtyOtherClasses others;
     Counter first, second;
     bus.AddListener(TickDelegate<TickEvent<-3>>(first));
     bus.AddListener(TickDelegate<TickEvent<-4>>(second));
@@ -161,7 +172,6 @@ void BM_RaiseTwoClassesInTurnThroughBase(benchmark::State& state) {
 
     bus.RemoveListener(TickDelegate<TickEvent<-3>>(first));
     bus.RemoveListener(TickDelegate<TickEvent<-4>>(second));
-    each(classes, [&](auto del) { bus.RemoveListener(del); });
 }
 
 BENCHMARK(BM_DirectStdFunction<1>);
