@@ -37,8 +37,17 @@ Application::~Application() {
 }
 
 void Application::UpdatePause() {
-    const bool paused = (!focused && pauseOnFocusLoss()) || minimized;
-    if (paused != world.ApplicationPaused()) world.SetApplicationPaused(paused);
+    const bool wanted = (!focused && pauseOnFocusLoss()) || minimized;
+    // Only a change of the window's own verdict acts, so the window events that change nothing (the
+    // pointer entering, an expose) leave a pause made elsewhere, by a script say, alone.
+    if (wanted == windowPaused) return;
+    windowPaused = wanted;
+    if (wanted) {
+        resumeWithWindow = !world.ApplicationPaused();
+        if (resumeWithWindow) world.SetApplicationPaused(true);
+    } else if (resumeWithWindow && world.ApplicationPaused()) {
+        world.SetApplicationPaused(false);
+    }
 }
 
 void Application::HandleEvent(const SDL_Event& e) {

@@ -76,6 +76,8 @@ class Application {
     bool closeRequested = false;
     bool focused = true;
     bool minimized = false;
+    bool windowPaused = false;      // whether focus and minimising call for a pause
+    bool resumeWithWindow = false;  // the window's pause was its own, not one it found made
     bool firstFrame = true;
     bool pacing = true;
 };

@@ -180,6 +180,20 @@ TEST_F(ApplicationTest, FocusAndMinimisingPauseAndResumeTheApplication) {
     EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false})) << "each change is told once";
 }
 
+TEST_F(ApplicationTest, WindowEventsLeaveAPauseMadeElsewhereAlone) {
+    World().SetApplicationPaused(true);  // as a script's pause does
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_ENTER);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED);
+    application->PollEvents();
+    EXPECT_TRUE(World().ApplicationPaused());
+    // Focus lost and found again around it: the window resumes only a pause it made itself.
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    application->PollEvents();
+    EXPECT_TRUE(World().ApplicationPaused());
+    EXPECT_EQ(recorder->pauses, (std::vector<bool>{true}));
+}
+
 TEST_F(ApplicationTest, LosingFocusPausesOnlyWhenThePolicySaysSoAndMinimisingAlways) {
     for (const bool policy : {true, false}) {
         SCOPED_TRACE(policy ? "focus loss pauses" : "focus loss does nothing");
