@@ -1,5 +1,6 @@
 #include "game/input_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "boss/boss_controller.hpp"
@@ -32,20 +33,41 @@ void InputController::OnEnabled() {
 
 void InputController::OnDisabled() {
     if (auto* input = engine::World::Current().GetSystem<engine::TouchInput>()) input->RemoveListener(*this);
+    // Their ups will not be heard.
+    held.clear();
+    letGo.clear();
 }
 
 void InputController::OnFingerDown(const engine::Finger& finger) {
+    held.push_back(finger.index);
     WeaponManager& weapons = *GameController::Instance()->weaponManager;
     weapons.SetWeaponPosition(ToWorld(finger, *weapons.weapon));
 }
 
 void InputController::OnFingerUpdate(const engine::Finger& finger) {
+    if (std::ranges::find(letGo, finger.index) != letGo.end()) return;
     WeaponManager& weapons = *GameController::Instance()->weaponManager;
     weapons.SetWeaponPosition(ToWorld(finger, *weapons.weapon));
     weapons.weapon->OnAttack();
 }
 
-void InputController::OnFingerUp(const engine::Finger&) {
+void InputController::OnFingerUp(const engine::Finger& finger) {
+    std::erase(held, finger.index);
+    if (std::erase(letGo, finger.index) > 0) return;  // lifted already
+    Lift();
+}
+
+void InputController::LetGo() {
+    bool any = false;
+    for (const int finger : held) {
+        if (std::ranges::find(letGo, finger) != letGo.end()) continue;
+        letGo.push_back(finger);
+        any = true;
+    }
+    if (any) Lift();
+}
+
+void InputController::Lift() {
     GameController& hub = *GameController::Instance();
     Weapon& weapon = *hub.weaponManager->weapon;
     weapon.SetFingerUp();

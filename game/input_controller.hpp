@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/input/touch_input.hpp"
 #include "engine/scene/component.hpp"
 
@@ -14,4 +16,14 @@ class InputController : public engine::Component, public engine::TouchListener {
     void OnFingerDown(const engine::Finger& finger) override;
     void OnFingerUpdate(const engine::Finger& finger) override;
     void OnFingerUp(const engine::Finger& finger) override;
+
+    // Lets go of the fingers that are down as if they were lifted: they drive the weapon no more
+    // until they are lifted and put down again. For what comes up over the arena, like the settings.
+    void LetGo();
+
+  private:
+    void Lift();
+
+    std::vector<int> held;   // the gameplay fingers down now, by index
+    std::vector<int> letGo;  // those of them let go of
 };

@@ -1,7 +1,9 @@
 #include "ui/settings_panel.hpp"
 
 #include "engine/prefs/prefs_store.hpp"
+#include "game/game_controller.hpp"
 #include "game/game_options.hpp"
+#include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 
 void SettingsToggle::OnClick() {
@@ -48,6 +50,9 @@ const std::vector<SettingsPanel::Option>& SettingsPanel::Options() {
 
 void SettingsPanel::Open() {
     for (const engine::Ref<SettingsToggle>& toggle : toggles) toggle->Refresh();
+    // A finger already firing (the gear pressed with another) stops: the panel hides the arena.
+    if (GameController* hub = GameController::Instance())
+        if (InputController* input = hub->inputController.Get()) input->LetGo();
     Show();
 }
 

@@ -34,7 +34,8 @@ class SettingsToggle : public engine::Component {
 };
 
 // The settings, over everything and hidden until the settings button opens it. It covers the
-// screen, so no touch reaches the arena while it is up; the game itself runs on behind it.
+// screen, so no touch reaches the arena while it is up, and a finger already down on the arena is
+// let go of as it opens; the game itself runs on behind it.
 class SettingsPanel : public BaseUI {
   public:
     // A switch as built: the row's object name, its caption and the option it flips.

@@ -174,6 +174,33 @@ TEST_F(SettingsTest, TouchesOnTheOpenPanelDoNotFire) {
     Touch(TouchPhase::Up, 0.5f, 0.55f);
 }
 
+// The gear pressed with a second finger while the first fires: the first lets go as the panel opens,
+// and drives nothing, moved or held, until it is lifted and put down again.
+TEST_F(SettingsTest, AFingerFiringWhenThePanelOpensLetsGo) {
+    StartAndLoad();
+    Weapon& rifle = *Weapons().weapon;
+    Touch(TouchPhase::Down, 0.5f, 0.55f);
+    ASSERT_TRUE(RunUntil([&] { return rifle.weaponState == WeaponState::Fire; }, 60, kFrame));
+    Open();
+    EXPECT_EQ(rifle.weaponState, WeaponState::Normal);
+    const int hp = Boss().Hp;
+    for (int i = 1; i <= 30; ++i) {
+        Touch(TouchPhase::Move, 0.5f, 0.55f + 0.002f * i);
+        Frames(1);
+    }
+    EXPECT_EQ(rifle.weaponState, WeaponState::Normal);
+    EXPECT_FALSE(rifle.jobAttack.IsRunning());
+    EXPECT_EQ(Boss().Hp, hp);
+    Touch(TouchPhase::Up, 0.5f, 0.61f);
+    Frames(1);
+
+    ASSERT_TRUE(Press("SettingsClose"));
+    Seconds(0.4f);
+    Touch(TouchPhase::Down, 0.5f, 0.55f);
+    EXPECT_TRUE(RunUntil([&] { return Boss().Hp < hp; }, 120, kFrame)) << "put down again, it fires";
+    Touch(TouchPhase::Up, 0.5f, 0.55f);
+}
+
 // The label counts levels from 1, follows the level that starts, and keeps its rectangle.
 TEST_F(SettingsTest, TheLevelLabelFollowsTheLevelThatStarts) {
     StartAndLoad(2);
