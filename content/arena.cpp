@@ -350,6 +350,7 @@ void Bubble(engine::World& world, Arena& arena) {
     line.GetTransform().SetLocalPosition({0, 0, -0.02f});
     auto& text = line.AddComponent<engine::TextMesh>();
     text.lineHeight = 0.42f;
+    text.wrapWidth = 4.2f;  // inside the panel; the data's longest lines take two
     text.color = {0.1f, 0.07f, 0.06f, 1};
     arena.textBoss = bubble;
     arena.txtDialog = text;

@@ -37,7 +37,7 @@ const std::shared_ptr<Font>& TextMesh::UsedFont() const {
 }
 
 TextMesh::Layout TextMesh::Current() const {
-    return {UsedFont().get(), lineHeight, lineSpacing, pivot, align, color};
+    return {UsedFont().get(), lineHeight, lineSpacing, wrapWidth, pivot, align, color};
 }
 
 const std::shared_ptr<Mesh>& TextMesh::GetMesh() const {
@@ -54,7 +54,10 @@ const std::shared_ptr<Mesh>& TextMesh::GetMesh() const {
         struct Line {
             std::vector<const Font::Glyph*> glyphs;
             float width = 0;
+            size_t space = 0;  // 1 + the index of its last space, 0 for none
+            float widthBeforeSpace = 0;
         };
+        const float wrapAt = wrapWidth > 0 ? wrapWidth / unit : 0;  // in font pixels
         std::vector<Line> lines(1);
         for (char32_t cp : Decode(text)) {
             if (cp == '\n') {
@@ -64,8 +67,21 @@ const std::shared_ptr<Mesh>& TextMesh::GetMesh() const {
             const Font::Glyph* g = f->Find(cp);
             if (!g) g = unknown;
             if (!g) continue;
-            lines.back().glyphs.push_back(g);
-            lines.back().width += g->advance;
+            Line& line = lines.back();
+            if (cp == ' ') {
+                line.space = line.glyphs.size() + 1;
+                line.widthBeforeSpace = line.width;
+            }
+            line.glyphs.push_back(g);
+            line.width += g->advance;
+            if (wrapAt <= 0 || line.width <= wrapAt || line.space == 0) continue;
+            // Too wide: what follows the last space goes down a line.
+            Line next;
+            next.glyphs.assign(line.glyphs.begin() + static_cast<std::ptrdiff_t>(line.space), line.glyphs.end());
+            for (const Font::Glyph* moved : next.glyphs) next.width += moved->advance;
+            line.glyphs.resize(line.space - 1);
+            line.width = line.widthBeforeSpace;
+            lines.push_back(std::move(next));
         }
         float widest = 0;
         for (const Line& l : lines) widest = std::max(widest, l.width);

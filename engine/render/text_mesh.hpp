@@ -34,6 +34,9 @@ class TextMesh : public Renderer {
     std::shared_ptr<Font> font;  // null: Font::Default()
     float lineHeight = 0.25f;    // height of one line, in local units
     float lineSpacing = 1;
+    // 0: lines break only at '\n'. Otherwise a line that would grow wider than this (local units)
+    // breaks at its last space, which is dropped; a word wider than this alone keeps a line of its own.
+    float wrapWidth = 0;
     TextPivot pivot = TextPivot::Center;
     TextAlign align = TextAlign::Center;
     Color color = Color::White();
@@ -47,7 +50,7 @@ class TextMesh : public Renderer {
     // What the built mesh was laid out from; the text itself is compared against builtText.
     struct Layout {
         const Font* font = nullptr;
-        float lineHeight = 0, lineSpacing = 0;
+        float lineHeight = 0, lineSpacing = 0, wrapWidth = 0;
         TextPivot pivot{};
         TextAlign align{};
         Color color;

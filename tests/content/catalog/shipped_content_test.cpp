@@ -13,6 +13,11 @@
 
 #include "content/game_scene.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/game_config.hpp"
+#include "game/game_data.hpp"
 #include "game/content_catalog.hpp"
 #include "game/data_loader.hpp"
 #include "game/game_enums.hpp"
@@ -23,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using Texts = std::map<std::string, std::string, std::less<>>;
+using engine::Vector3;
 
 fs::path DataFolder() {
     const char* source = std::getenv("BOSS_ARENA_SOURCE");
@@ -182,6 +188,34 @@ TEST_F(ShippedContentTest, EverySoundTheGamePlaysHasAClipThatLoads) {
         }
     }
     EXPECT_FALSE(log.Contains("could not be loaded"));
+}
+
+// Each of the boss's lines, as the bubble lays it out, stays inside the bubble's panel.
+TEST_F(ShippedContentTest, EveryLineOfTheBossFitsItsBubble) {
+    const DataLoadResult loaded = LoadGameAssets(DataFolder(), catalog);
+    ASSERT_TRUE(loaded.assets) << loaded.error;
+    content::BuildGameScene(World(), catalog, *loaded.assets);
+    engine::SceneObject* line = World().FindByName("txtDialog");
+    engine::SceneObject* panel = World().FindByName("bubblePanel");
+    ASSERT_TRUE(line && panel);
+    ASSERT_EQ(line->GetTransform().Parent(), panel->GetTransform().Parent());
+    auto& text = *line->GetComponent<engine::TextMesh>();
+    const auto [panelLo, panelHi] = panel->GetComponent<engine::MeshRenderer>()->mesh->Bounds();
+    const GameConfig& config = *loaded.assets->gameData->gameConfig;
+    std::vector<std::string> lines = config.DisalogBoos;
+    lines.insert(lines.end(), config.DisalogBoos2.begin(), config.DisalogBoos2.end());
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& said : lines) {
+        text.SetText(said);
+        auto [lo, hi] = text.GetMesh()->Bounds();
+        const Vector3 offset = line->GetTransform().LocalPosition() - panel->GetTransform().LocalPosition();
+        lo += offset;
+        hi += offset;
+        EXPECT_TRUE(lo.x >= panelLo.x && hi.x <= panelHi.x && lo.y >= panelLo.y && hi.y <= panelHi.y)
+            << '"' << said << "\" runs from (" << lo.x << ", " << lo.y << ") to (" << hi.x << ", " << hi.y
+            << ") in a panel from (" << panelLo.x << ", " << panelLo.y << ") to (" << panelHi.x << ", "
+            << panelHi.y << ")";
+    }
 }
 
 TEST_F(ShippedContentTest, TheBossCriesInThreeTakes) {

@@ -66,6 +66,46 @@ TEST_F(TextMeshTest, TheAnchorPlacesTheBlockAndLinesStackDownwards) {
     EXPECT_GE(lo.y, -0.3f) << "only descenders may dip below a lower anchor";
 }
 
+// Lines break at their last space before the wrap width; a word wider than it keeps a line alone.
+TEST_F(TextMeshTest, LinesWrapAtSpacesToStayWithinTheWrapWidth) {
+    struct Case {
+        const char* text;
+        float wrapWidth;
+        int lines;
+    } cases[] = {
+        {"Is that all you've got?", 0, 1},
+        {"Is that all you've got?", 100, 1},
+        {"Is that all you've got?", 6, 2},
+        {"Is that all\nyou've got?", 6, 2},
+        {"Unbreakable", 1, 1},
+        {"a Unbreakable b", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" at ") + std::to_string(c.wrapWidth));
+        engine::TextMesh& t = Text(c.text);
+        t.lineHeight = 1;
+        t.pivot = engine::TextPivot::TopLeft;
+        t.align = engine::TextAlign::Left;
+        t.wrapWidth = c.wrapWidth;
+        const auto& v = t.GetMesh()->vertices;
+        ASSERT_FALSE(v.empty());
+        // Each quad's corners go bottom left, then bottom right; a quad whose bottom is far below the
+        // one before (descenders reach a quarter of a line) starts a line.
+        int lines = 1;
+        float widest = v[1].x, lineLeft = 0;
+        for (size_t q = 1; q < v.size() / 4; ++q) {
+            if (v[q * 4].y < v[(q - 1) * 4].y - 0.6f) {
+                ++lines;
+                lineLeft = 0;
+            }
+            widest = std::max(widest, v[q * 4 + 1].x - lineLeft);
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (c.wrapWidth > 0 && std::string(c.text).find("Unbreakable") == std::string::npos)
+            EXPECT_LE(widest, c.wrapWidth);
+    }
+}
+
 TEST_F(TextMeshTest, TheMeshIsRebuiltOnlyWhenSomethingChanged) {
     engine::TextMesh& t = Text("Hello");
     const engine::Mesh* first = t.GetMesh().get();
@@ -77,6 +117,9 @@ TEST_F(TextMeshTest, TheMeshIsRebuiltOnlyWhenSomethingChanged) {
     t.color = {1, 0, 0, 1};
     EXPECT_NE(t.GetMesh().get(), second);
     EXPECT_EQ(t.GetMesh()->colors.front(), (engine::Color{1, 0, 0, 1}));
+    const engine::Mesh* third = t.GetMesh().get();
+    t.wrapWidth = 0.5f;
+    EXPECT_NE(t.GetMesh().get(), third);
 }
 
 TEST_F(TextMeshTest, VietnameseLettersAreInTheAtlasAndUnknownOnesShowAsQuestionMarks) {
