@@ -57,14 +57,6 @@ void CountFrames(benchmark::State& state, double cpuSeconds) {
     state.counters["all_threads_cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 
-engine::WindowSettings PlayWindow() {
-    engine::WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
-    return s;
-}
-
 struct Weapon {
     const char* group;   // the bar's group button, GroupItem_<group>
     const char* weapon;  // and the weapon's, WeaponItem_<weapon>
@@ -92,7 +84,7 @@ class Play {
         for (auto& level : loaded.assets->gameData->levelDatas)
             for (auto& hp : level->BossHp) hp = kBossHp;
         scene = content::BuildGameScene(world, catalog, *loaded.assets);
-        application.emplace(world, PlayWindow());
+        application.emplace(world, bench_support::UnpacedWindow(kWidth, kHeight));
     }
     ~Play() {
         application.reset();
@@ -201,7 +193,7 @@ PLAY_BENCH(BENCHMARK(BM_PlayHeavyMix));
 
 // The peer: the same window, each frame only cleared and presented.
 void BM_PlayWindowClearAndSwapPeer(benchmark::State& state) {
-    engine::Window window(PlayWindow());
+    engine::Window window(bench_support::UnpacedWindow(kWidth, kHeight));
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         glClearColor(0.2f, 0.3f, 0.5f, 1);

@@ -104,18 +104,10 @@ void BuildCrowd(engine::World& world) {
     e.startSize = 0.4f;
 }
 
-engine::WindowSettings BenchWindow() {
-    engine::WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
-    return s;
-}
-
 void BM_DrawFrame(benchmark::State& state) {
     engine::World world;
     BuildCrowd(world);
-    engine::Application application(world, BenchWindow());
+    engine::Application application(world, bench_support::UnpacedWindow(kWidth, kHeight));
     for (int i = 0; i < 120; ++i) application.Frame(kFrame);  // the fountain fills up
     for (auto _ : state) {
         application.Frame(kFrame);
@@ -152,7 +144,7 @@ BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMillisecond);
 
 // The peer: the least a frame can be, clearing and presenting the same window.
 void BM_ClearAndSwapPeer(benchmark::State& state) {
-    engine::Window window(BenchWindow());
+    engine::Window window(bench_support::UnpacedWindow(kWidth, kHeight));
     for (auto _ : state) {
         glClearColor(0.2f, 0.3f, 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -182,7 +174,7 @@ GLuint Program(const char* vertex, const char* fragment) {
 void BM_RawGlSameDrawsPeer(benchmark::State& state) {
     engine::World world;
     BuildCrowd(world);
-    engine::Window window(BenchWindow());
+    engine::Window window(bench_support::UnpacedWindow(kWidth, kHeight));
     const char* vs =
         "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec3 n;"
         "uniform mat4 vp, m; out vec3 wn; void main(){ wn = mat3(m) * n; gl_Position = vp * m * vec4(p,1); }";
@@ -301,18 +293,10 @@ void BuildProjectiles(engine::World& world) {
     }
 }
 
-engine::WindowSettings SmallWindow() {
-    engine::WindowSettings s;
-    s.width = kSmallWidth;
-    s.height = kSmallHeight;
-    s.vsync = false;
-    return s;
-}
-
 void BM_DrawProjectiles(benchmark::State& state) {
     engine::World world;
     BuildProjectiles(world);
-    engine::Application application(world, SmallWindow());
+    engine::Application application(world, bench_support::UnpacedWindow(kSmallWidth, kSmallHeight));
     for (int i = 0; i < 60; ++i) application.Frame(kFrame);  // the trails fill up
     for (auto _ : state) {
         application.Frame(kFrame);
@@ -333,7 +317,7 @@ BENCHMARK(BM_DrawProjectiles)->UseRealTime()->Unit(benchmark::kMillisecond)->Min
 void BM_RawGlProjectilesPeer(benchmark::State& state) {
     engine::World world;
     BuildProjectiles(world);
-    engine::Window window(SmallWindow());
+    engine::Window window(bench_support::UnpacedWindow(kSmallWidth, kSmallHeight));
     const GLuint meshProgram = Program(
         "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec3 n;"
         "layout(location=2) in mat4 m; uniform mat4 vp; out vec3 wn;"
@@ -449,7 +433,7 @@ void BM_DrawArena(benchmark::State& state) {
     content::AddBossMaterials(catalog);
     content::AddBackdrops(catalog);
     content::BuildArena(world, catalog).boss.root->GetTransform().SetLocalEulerAngles({10, 180, 0});
-    engine::Window window(SmallWindow());
+    engine::Window window(bench_support::UnpacedWindow(kSmallWidth, kSmallHeight));
     engine::GlRenderer renderer(state.range(0) != 0);
     for (auto _ : state) {
         world.Frame(kFrame);

@@ -8,7 +8,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/app/window.hpp"
+
 namespace bench_support {
+
+// A window of that size whose swaps do not wait for the display, so a frame costs what it draws.
+inline engine::WindowSettings UnpacedWindow(int width, int height) {
+    engine::WindowSettings s;
+    s.width = width;
+    s.height = height;
+    s.vsync = false;
+    return s;
+}
 
 // Without a display (and with xvfb-run installed) this process becomes the same program under
 // xvfb-run and does not return unless that fails (1); with a display, or none to be had, it
