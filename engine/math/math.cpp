@@ -107,6 +107,9 @@ float Clamp01(float v) {
 float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
 }
+Color Lerp(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return a + (b - a) * Clamp01(t);
 }

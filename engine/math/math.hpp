@@ -69,6 +69,7 @@ float Angle(Quaternion a, Quaternion b);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
+Color Lerp(Color a, Color b, float t);  // every channel, alpha too
 // Moves `current` towards `target` by at most maxDelta.
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
 // Wraps an angle in degrees into [0, 360).

@@ -20,11 +20,6 @@ float Ratio(const ParticleEffect::Particle& p) {
     return p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
 }
 
-Color Mix(Color a, Color b, float t) {
-    return {math::Lerp(a.r, b.r, t), math::Lerp(a.g, b.g, t), math::Lerp(a.b, b.b, t),
-            math::Lerp(a.a, b.a, t)};
-}
-
 float Smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -184,9 +179,10 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 
 Color ParticleEffect::ColorOf(const Particle& p) const {
     const float t = Ratio(p);
-    if (!midColor) return Mix(startColor, endColor, t);
+    if (!midColor) return math::Lerp(startColor, endColor, t);
     const float at = std::clamp(midColorAt, 1e-4f, 1 - 1e-4f);
-    return t < at ? Mix(startColor, *midColor, t / at) : Mix(*midColor, endColor, (t - at) / (1 - at));
+    return t < at ? math::Lerp(startColor, *midColor, t / at)
+                  : math::Lerp(*midColor, endColor, (t - at) / (1 - at));
 }
 
 void ParticleEffect::Corners(const Particle& p, Vector3 right, Vector3 up, Vector3 (&out)[4]) const {

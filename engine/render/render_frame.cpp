@@ -21,11 +21,6 @@
 namespace engine {
 namespace {
 
-Color Lerp(Color a, Color b, float t) {
-    return {math::Lerp(a.r, b.r, t), math::Lerp(a.g, b.g, t), math::Lerp(a.b, b.b, t),
-            math::Lerp(a.a, b.a, t)};
-}
-
 RenderFrame::Look LookOf(const Material& m) {
     return {m.color, m.emission, &m.texture, m.lit, m.blend, &m};
 }
@@ -244,8 +239,8 @@ void RenderFrame::Collect(const World& world) {
                 side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : cameraRight;
                 const float w0 = math::Lerp(lr->startWidth, lr->endWidth, t0) * 0.5f;
                 const float w1 = math::Lerp(lr->startWidth, lr->endWidth, t1) * 0.5f;
-                const Color c0 = Lerp(lr->startColor, lr->endColor, t0);
-                const Color c1 = Lerp(lr->startColor, lr->endColor, t1);
+                const Color c0 = math::Lerp(lr->startColor, lr->endColor, t0);
+                const Color c1 = math::Lerp(lr->startColor, lr->endColor, t1);
                 const Vector3 quad[4] = {a - side * w0, b - side * w1, b + side * w1, a + side * w0};
                 const Vector2 uv[4] = {{t0, 0}, {t1, 0}, {t1, 1}, {t0, 1}};
                 const Color colors[4] = {c0, c1, c1, c0};
