@@ -110,7 +110,7 @@ const char* UsageText() {
            "  --headless         run without a window, GPU or sound device\n"
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
            "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds of game time (at most 1e9)\n"
+           "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
            "  --seed N           seed the random numbers\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
