@@ -11,7 +11,7 @@ namespace app {
 
 int ResetProgress(const std::filesystem::path& prefs, bool yes, std::istream* terminal, std::ostream& out,
                   std::ostream& err) {
-    const std::string file = "'" + prefs.string() + "'";
+    const std::string file = '\'' + prefs.string() + '\'';
     engine::PrefsStore store(prefs);
     if (!store.Has(PlayerPrefParam::GAME_LEVEL)) {
         out << "boss-arena: no saved progress in " << file << "; nothing to clear\n";

@@ -24,6 +24,8 @@ install(FILES ${staged}/${BOSS_ARENA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 # Debian keeps manual pages and changelogs compressed, with no name or time in the gzip header so
 # that the same sources give the same package.
 configure_file(docs/boss-arena.6.in ${staged}/boss-arena.6 @ONLY)
+execute_process(COMMAND date -u -R -d ${BOSS_ARENA_RELEASE_DATE} OUTPUT_VARIABLE BOSS_ARENA_RELEASE_TIME
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(cmake/install/changelog.in ${staged}/changelog @ONLY)
 add_custom_command(
   OUTPUT ${staged}/boss-arena.6.gz ${staged}/changelog.gz
@@ -36,8 +38,11 @@ install(FILES ${staged}/changelog.gz cmake/install/copyright DESTINATION ${docs}
 set(CPACK_PACKAGE_NAME boss-arena)
 set(CPACK_PACKAGE_VENDOR "The Boss Arena developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${BOSS_ARENA_SUMMARY})
-set(CPACK_PACKAGE_DESCRIPTION
-    "A ragdoll boss stands in a small room and taunts you. Pick a weapon from the bar at the bottom and hold the mouse button or a finger above it: the weapon turns to the boss and fires while you hold on. Every hit throws the boss about, and its looks change with the hit points it has left.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+     "A ragdoll boss stands in a small room and taunts you. Pick a weapon from the"
+     "bar at the bottom and hold the mouse button or a finger above it: the weapon"
+     "turns to the boss and fires while you hold on. Every hit throws the boss"
+     "about, and its looks change with the hit points it has left.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
