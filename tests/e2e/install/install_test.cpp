@@ -82,13 +82,12 @@ TEST_F(InstallTest, TheInstalledGameRunsFromAnyFolderAndItsDesktopFilesValidate)
     EXPECT_EQ(played.exitCode, 0) << ::testing::PrintToString(played.errLines);
     EXPECT_THAT(played.out, HasSubstr("ran 5 frames headless"));
 
-    // Quiet when the files are clean: any line is a warning or an error.
+    // desktop-file-validate prints only what is wrong; appstreamcli fails on a warning as on an error.
     const e2e::Outcome entry = RunCommand(kTimeout + "desktop-file-validate " + Quote(desktop));
     EXPECT_EQ(entry.exitCode, 0);
     EXPECT_EQ(entry.out, "");
     const e2e::Outcome appstream = RunCommand(kTimeout + "appstreamcli validate --no-net " + Quote(metainfo));
     EXPECT_EQ(appstream.exitCode, 0) << appstream.out;
-    EXPECT_THAT(appstream.out, Not(testing::ContainsRegex("^[EW]: ")));
 
     // One version everywhere: the game's, the AppStream release's and the manual page's.
     const e2e::Outcome version = Play(prefix, "--version");
