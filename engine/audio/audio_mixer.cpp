@@ -77,7 +77,7 @@ void AudioMixer::Advance(float dt) {
         v.position = std::fmod(v.position + 0.5, length) - 0.5;
         return false;
     });
-    OnAdvanced();
+    OnAdvanced(dt);
 }
 
 void AudioMixer::SetPaused(bool value) {

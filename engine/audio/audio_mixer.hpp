@@ -68,7 +68,8 @@ class AudioMixer {
     virtual void OnVoiceStarted(const Voice&) {}
     virtual void OnVoiceChanged(const Voice&) {}
     virtual void OnVoiceStopped(VoiceId) {}
-    virtual void OnAdvanced() {}
+    // After the voices moved on by `dt` seconds.
+    virtual void OnAdvanced(float /*dt*/) {}
     virtual void OnPausedChanged() {}
 
   private:
