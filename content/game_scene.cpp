@@ -171,7 +171,7 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
-    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, 0.5f, true);
+    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, SoundController::kBackgroundMusicVolume, true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
 

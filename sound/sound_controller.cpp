@@ -175,6 +175,18 @@ void SoundController::ChangeBackgroundMusic(const std::shared_ptr<engine::AudioC
     StartRoutine(WaitToPlaySound(audio, volume, true));
 }
 
+void SoundController::RestartBackgroundMusic() {
+    if (!musicSource->Enabled()) return;
+    const auto clip = musicData->GetSound(SoundType::None);
+    if (!clip) return;
+    // A fade still under way would start the track a second time when it completes.
+    engine::Tweens::Kill(*musicSource);
+    musicSource->SetClip(clip);
+    musicSource->SetLoop(true);
+    musicSource->SetVolume(kBackgroundMusicVolume);
+    musicSource->Play();
+}
+
 engine::Routine SoundController::WaitToPlaySound(std::shared_ptr<engine::AudioClip> audioClip, float volume,
                                                  bool isLoop) {
     if (audioClip->LoadState() != engine::AudioDataLoadState::Loaded) {

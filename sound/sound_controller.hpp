@@ -87,6 +87,12 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     void ChangeBackgroundMusic(SoundType soundType, float volume, bool isLoop);
     void ChangeBackgroundMusic(const std::shared_ptr<engine::AudioClip>& audio, float volume, bool isLoop);
 
+    // The background track is the music table's None, looping at this volume.
+    static constexpr float kBackgroundMusicVolume = 0.5f;
+    // Starts the background track from its start at once, with no fade: for a player who switches
+    // music back on (SetMusicOn leaves the source silent), whether or not it ever played before.
+    void RestartBackgroundMusic();
+
   private:
     engine::Routine IeSoundEffect();
     // No operation starts it.
