@@ -80,7 +80,9 @@ void SoundController::PlayOneShot(SoundType soundType, float volumeScale, bool l
     const auto clip = effectSoundData->GetSound(soundType);
     if (!clip) return;
     soundSource->SetVolume(volumeScale);
-    soundSource->PlayOneShot(clip, volumeScale);
+    // A held weapon's sound lasts the press: it loops until StopSound, whatever the loop flag is
+    // set to by the sounds played over it.
+    soundSource->PlayOneShot(clip, volumeScale, loop);
     soundSource->SetLoop(loop);
 }
 

@@ -65,7 +65,8 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     void Vibrate();
 
     // The only effect request that honours the sound switch; the others look at the source alone.
-    // The one-shot plays once whatever `loop` says; the flag stays on the source for what follows.
+    // With `loop` the one-shot plays on until StopSound; the flag also stays on the source for what
+    // follows.
     void PlayOneShot(SoundType soundType, float volumeScale, bool loop);
     // Plays and, after 0.8 s, fades the whole effects source out at 0.35 per second.
     void PlayOneShotEffect(SoundType soundType, float volumeScale);

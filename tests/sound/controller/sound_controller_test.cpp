@@ -212,6 +212,28 @@ TEST_F(SoundControllerTest, LoopingWeaponSoundEndsOnStopSound) {
     EXPECT_FLOAT_EQ(c.soundSource->Volume(), 0.5f);
 }
 
+// A weapon sound asked to loop lasts however long the finger is held, past its clip's end and
+// whatever a cry in between does to the source's loop flag, until StopSound; one not asked to loop
+// plays once. The trace line stays the one-shot it was asked as.
+TEST_F(SoundControllerTest, ALoopedOneShotLastsUntilStopSound) {
+    SoundController& c = Create();
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looped" : "once");
+        sounds.clear();
+        c.PlayOneShot(SoundType::Ak, 1.0f, loop);
+        RunFrames(50);  // 1 s
+        c.PlayOneShot(SoundType::BossLa, 1.0f, false);
+        RunFrames(75);  // 2.5 s: past both clips
+        EXPECT_EQ(c.soundSource->IsPlaying(), loop);
+        c.StopSound();
+        EXPECT_FALSE(c.soundSource->IsPlaying());
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front()["clip"], "Ak");
+        EXPECT_EQ(sounds.front()["op"], "oneshot");
+        EXPECT_EQ(sounds.front()["loop"], loop);
+    }
+}
+
 TEST_F(SoundControllerTest, OneShotEffectHoldsItsVolumeThenFadesTheWholeSourceOut) {
     SoundController& c = Create();
     RunFrames(3);
