@@ -73,7 +73,9 @@ void MixBus::Apply(const MixCommand& command) {
         }
         case MixCommand::Kind::Stop: {
             const int slot = SlotOf(command.id);
-            if (slot >= 0) slotVoice[slot].store(0, std::memory_order_release);
+            if (slot < 0) return;
+            slots[slot].targetGain = 0;
+            slots[slot].stopping = true;
             return;
         }
     }
@@ -103,7 +105,7 @@ void MixBus::Mix(float* out, int frames) {
         v.gain = v.targetGain;
         if (ended || v.stopping) slotVoice[i].store(0, std::memory_order_release);
     }
-    for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter.Process(out, frames);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/audio/limiter.hpp"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ struct MixCommand {
 };
 
 // The mix as the device makes it: the voices in kMaxVoices slots, changed by commands, summed into
-// stereo float at kAudioSampleRate. It neither allocates nor
+// stereo float at kAudioSampleRate and put through the master limiter. It neither allocates nor
 // locks, so an audio thread may run Apply and Mix while another asks Plays. The clips whose samples
 // the voices read must outlive them: whoever sends a start keeps its clip until Plays says no.
 class MixBus {
@@ -58,6 +59,7 @@ class MixBus {
     // Which voice each slot plays (0: free); written once a slot is done reading its clip.
     std::array<std::atomic<VoiceId>, AudioMixer::kMaxVoices> slotVoice{};
     std::array<Slot, AudioMixer::kMaxVoices> slots{};
+    Limiter limiter;
 };
 
 }  // namespace engine
