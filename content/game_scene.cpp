@@ -171,7 +171,8 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
-    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, SoundController::kBackgroundMusicVolume, true);
+    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, SoundController::kBackgroundMusicVolume,
+                                                       true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
 

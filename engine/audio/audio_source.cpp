@@ -52,7 +52,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     std::erase_if(oneShots, [&playing](const OneShot& shot) { return !playing.IsPlaying(shot.id); });
     volumeScale = std::max(volumeScale, 0.0f);
     const float gain = volume * volumeScale;
-    if (const VoiceId id = loop ? playing.Start(take, gain, true) : playing.StartOneShot(take, gain, oneShotClip))
+    if (const VoiceId id =
+            loop ? playing.Start(take, gain, true) : playing.StartOneShot(take, gain, oneShotClip))
         oneShots.push_back({id, volumeScale});
     TraceSound("oneshot", oneShotClip.get(), take.get(), gain, loop);
 }

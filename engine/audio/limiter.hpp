@@ -40,7 +40,7 @@ class Limiter {
     std::array<float, kLookahead> recent{};  // released gains, averaged
     double recentSum = kLookahead;
     std::array<float, 2 * kLookahead> delayed{};  // the input, kLookahead frames back
-    int at = 0;  // the slot in `recent` and `delayed` this frame replaces
+    int at = 0;                                   // the slot in `recent` and `delayed` this frame replaces
     float gain = 1;
 };
 

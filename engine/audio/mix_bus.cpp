@@ -24,8 +24,9 @@ MixCommand MixCommand::Stopped(VoiceId id) {
 }
 
 bool MixBus::Plays(VoiceId id) const {
-    return std::any_of(slotVoice.begin(), slotVoice.end(),
-                       [id](const std::atomic<VoiceId>& s) { return s.load(std::memory_order_acquire) == id; });
+    return std::any_of(slotVoice.begin(), slotVoice.end(), [id](const std::atomic<VoiceId>& s) {
+        return s.load(std::memory_order_acquire) == id;
+    });
 }
 
 int MixBus::SlotOf(VoiceId id) const {

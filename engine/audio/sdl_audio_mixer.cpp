@@ -143,7 +143,8 @@ void SdlAudioMixer::Callback(void* self, Uint8* stream, int length) {
     auto& mixer = *static_cast<SdlAudioMixer*>(self);
     const uint64_t applied = mixer.queue.consume_all([&mixer](const MixCommand& c) { mixer.bus.Apply(c); });
     if (applied > 0) mixer.consumed.fetch_add(applied, std::memory_order_release);
-    mixer.bus.Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(MixBus::kChannels * sizeof(float)));
+    mixer.bus.Mix(reinterpret_cast<float*>(stream),
+                  length / static_cast<int>(MixBus::kChannels * sizeof(float)));
 }
 
 }  // namespace engine

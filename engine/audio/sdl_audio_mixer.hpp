@@ -70,11 +70,11 @@ class SdlAudioMixer final : public AudioMixer {
     DeviceState state = DeviceState::Opening;
     boost::lockfree::spsc_queue<MixCommand, boost::lockfree::capacity<1024>> queue;
     std::atomic<uint64_t> consumed{0};  // commands the audio thread has applied
-    MixBus bus;  // the audio thread's, but for Plays
+    MixBus bus;                         // the audio thread's, but for Plays
 
     // Main thread.
     std::vector<MixCommand> backlog;  // what did not fit in the queue, sent first next time
-    uint64_t sent = 0;             // commands handed over so far, backlog included
+    uint64_t sent = 0;                // commands handed over so far, backlog included
     std::vector<HeldClip> held;
 };
 

@@ -57,11 +57,12 @@ TEST_F(MixTest, TheRifleHeldOnTheBossNeverClips) {
         if (i % 2 == 0) left.push_back(mix[i]);
     }
     const double clippedShare = 100.0 * static_cast<double>(clipped) / static_cast<double>(mix.size());
-    std::printf("10 s of rifle fire and cries: peak %.3f (%.2f dBFS), %.2f%% of samples clipped, "
-                "RMS %.2f dBFS, loudest 100 ms %.2f dBFS\n",
-                peak, soundgen::Db(peak), clippedShare,
-                soundgen::Db(static_cast<float>(std::sqrt(power / static_cast<double>(mix.size())))),
-                soundgen::LoudnessDb(left, engine::kAudioSampleRate));
+    std::printf(
+        "10 s of rifle fire and cries: peak %.3f (%.2f dBFS), %.2f%% of samples clipped, "
+        "RMS %.2f dBFS, loudest 100 ms %.2f dBFS\n",
+        peak, soundgen::Db(peak), clippedShare,
+        soundgen::Db(static_cast<float>(std::sqrt(power / static_cast<double>(mix.size())))),
+        soundgen::LoudnessDb(left, engine::kAudioSampleRate));
     EXPECT_EQ(clipped, 0u) << clippedShare << "% of the samples clipped";
     EXPECT_LT(peak, 1.0f);
 }

@@ -119,9 +119,9 @@ TEST(AudioMixerTest, OneShotsOfOneSoundStackUpToTheCapTheNewestEndingTheOldest) 
     EXPECT_TRUE(mixer.IsPlaying(otherShot));
     EXPECT_EQ(mixer.VoiceCount(), 2 + AudioMixer::kMaxTakesOfOneSound);
     const size_t cap = AudioMixer::kMaxTakesOfOneSound;
-    const std::vector<std::string> told{"stop " + std::to_string(cries[0]), "start " + std::to_string(cries[cap]),
-                                        "stop " + std::to_string(cries[1]),
-                                        "start " + std::to_string(cries[cap + 1])};
+    const std::vector<std::string> told{
+        "stop " + std::to_string(cries[0]), "start " + std::to_string(cries[cap]),
+        "stop " + std::to_string(cries[1]), "start " + std::to_string(cries[cap + 1])};
     EXPECT_EQ(mixer.told, told) << "the device frees the place before it is taken";
 }
 

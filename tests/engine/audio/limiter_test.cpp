@@ -26,7 +26,8 @@ std::vector<float> Tone(const std::vector<Stretch>& stretches) {
     int frame = 0;
     for (const Stretch& s : stretches)
         for (int i = 0; i < static_cast<int>(s.seconds * kRate); ++i, ++frame) {
-            const float x = s.amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * 220.0 * frame / kRate));
+            const float x =
+                s.amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * 220.0 * frame / kRate));
             stereo.push_back(x);
             stereo.push_back(x);
         }
