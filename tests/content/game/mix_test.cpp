@@ -8,6 +8,7 @@
 
 #include "content/game/game_fixture.hpp"
 #include "engine/audio/offline_audio_mixer.hpp"
+#include "engine/ui/event_system.hpp"
 #include "sound/sound_controller.hpp"
 #include "tools/sound_gen/levels.hpp"
 
@@ -65,6 +66,39 @@ TEST_F(MixTest, TheRifleHeldOnTheBossNeverClips) {
         soundgen::LoudnessDb(left, engine::kAudioSampleRate));
     EXPECT_EQ(clipped, 0u) << clippedShare << "% of the samples clipped";
     EXPECT_LT(peak, 1.0f);
+}
+
+struct HeldCase {
+    const char* weapon;
+    std::vector<const char*> clicks;  // to pick it in the bar
+};
+
+// Held 20 s, past the length of its clip, the weapon's sound plays on, and it stops at finger up.
+// The boss's cries are left out of the table, so the weapon's is the only effect that can play.
+TEST_F(MixTest, AHeldWeaponsSoundLastsThePress) {
+    const HeldCase cases[] = {{"rifle", {}}, {"flamethrower", {"GroupItem_Brush", "WeaponItem_Fire"}}};
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        world = std::make_unique<engine::World>();
+        tune = [](GameAssets& a) {
+            a.gameData->weaponDatas.at(0)->damage = 1;
+            a.effectSoundData->soundCollection.erase(SoundType::BossLa);
+        };
+        StartAndLoad();
+        for (const char* click : c.clicks) {
+            ASSERT_TRUE(engine::EventSystem::Of(World()).Click(click)) << click;
+            Frames(1);
+        }
+        const engine::AudioSource& effects = *SoundController::Instance()->soundSource;
+        Touch(TouchPhase::Down, 0.5f, 0.55f);
+        for (int second = 1; second <= 20; ++second) {
+            Seconds(1);
+            ASSERT_TRUE(effects.IsPlaying()) << "after " << second << " s";
+        }
+        Touch(TouchPhase::Up, 0.5f, 0.55f);
+        Frames(1);
+        EXPECT_FALSE(effects.IsPlaying());
+    }
 }
 
 }  // namespace
