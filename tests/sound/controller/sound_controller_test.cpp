@@ -396,6 +396,26 @@ TEST_F(SoundControllerTest, SwitchingMusicOnLeavesTheSourceEnabledButSilent) {
     EXPECT_TRUE(c.musicSource->IsPlaying());
 }
 
+// Switched off and on while the start's fade-in is still under way, the track starts at once and
+// only once: the fade does not start it again when it completes.
+TEST_F(SoundControllerTest, RestartingTheBackgroundDuringItsFadeInStartsItOnce) {
+    SoundController& c = Create();
+    c.ChangeBackgroundMusic(SoundType::None, 0.8f, true);
+    RunFrames(25);  // half way through the fade-out before the clip starts
+    c.SetMusicOn(false);
+    c.SetMusicOn(true);
+    sounds.clear();
+    c.RestartBackgroundMusic();
+    RunFrames(150);
+    std::vector<std::string> plays;
+    for (const auto& s : sounds)
+        if (s["op"] == "play") plays.push_back(s["clip"]);
+    EXPECT_EQ(plays, std::vector<std::string>{"Music"});
+    EXPECT_TRUE(c.musicSource->IsPlaying());
+    EXPECT_TRUE(c.musicSource->Loop());
+    EXPECT_FLOAT_EQ(c.musicSource->Volume(), SoundController::kBackgroundMusicVolume);
+}
+
 TEST_F(SoundControllerTest, MissingTableEntryLogsItsNameAndPlaysNothing) {
     SoundController& c = Create();
     c.PlayOneShot(SoundType::Flame, 0.6f, true);
