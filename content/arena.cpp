@@ -7,6 +7,7 @@
 #include <thread>
 #include <tuple>
 
+#include "boss/stay_in_view.hpp"
 #include "content/looks.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
@@ -30,8 +31,10 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector3;
 
-constexpr Vector3 kCameraPosition{0, 4.3f, -10.5f};
-constexpr Vector3 kCameraTarget{0, 3.8f, 0};
+// Far and high enough, and looking down enough, that the whole floor between the walls is seen above
+// the weapon bar: a fallen boss lies in sight wherever he lies.
+constexpr Vector3 kCameraPosition{0, 4.5f, -13.5f};
+constexpr Vector3 kCameraTarget{0, 3.3f, 0};
 constexpr float kBackdropZ = 3.0f;  // the back wall
 constexpr int kBackdropHeightPixels = 456;
 constexpr float kFloorFrontZ = -7.0f;
@@ -331,29 +334,39 @@ engine::ParticleEffect& Effect(SceneObject& o, engine::ParticleShape shape, Colo
     return effect;
 }
 
-// The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it.
+// The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it. The
+// panel, the tail and the line sit on "bubbleBody", which keeps them on the screen, and are drawn over
+// everything else in the scene.
 void Bubble(engine::World& world, Arena& arena) {
     SceneObject& bubble = world.CreateObject("textBoss");
     bubble.GetTransform().SetPosition({0, 6.4f, 0.23f});
+    SceneObject& body = world.CreateObject("bubbleBody", &bubble.GetTransform());
     auto white = engine::Material::Unlit("bubble", {1, 1, 1, 0.95f}, engine::BlendMode::Transparent);
-    SceneObject& panel = world.CreateObject("bubblePanel", &bubble.GetTransform());
+    SceneObject& panel = world.CreateObject("bubblePanel", &body.GetTransform());
     auto& panelRenderer = panel.AddComponent<engine::MeshRenderer>();
     panelRenderer.mesh = engine::PrimitiveMesh::Quad({4.6f, 1.4f});
     panelRenderer.SetMaterial(white);
-    SceneObject& tail = world.CreateObject("bubbleTail", &bubble.GetTransform());
+    panelRenderer.onTop = true;
+    SceneObject& tail = world.CreateObject("bubbleTail", &body.GetTransform());
     tail.GetTransform().SetLocalPosition({-0.6f, -1.0f, 0.01f});
     tail.GetTransform().SetLocalEulerAngles({0, 0, 160});
     auto& tailRenderer = tail.AddComponent<engine::MeshRenderer>();
     tailRenderer.mesh = engine::PrimitiveMesh::Cone(0.3f, 0.7f, 3);
     tailRenderer.SetMaterial(white);
-    SceneObject& line = world.CreateObject("txtDialog", &bubble.GetTransform());
+    tailRenderer.onTop = true;
+    SceneObject& line = world.CreateObject("txtDialog", &body.GetTransform());
     line.GetTransform().SetLocalPosition({0, 0, -0.02f});
     auto& text = line.AddComponent<engine::TextMesh>();
     text.lineHeight = 0.42f;
     text.wrapWidth = 4.2f;  // inside the panel; the data's longest lines take two
     text.color = {0.1f, 0.07f, 0.06f, 1};
+    text.onTop = true;
+    auto& inView = body.AddComponent<StayInView>();
+    inView.part = panelRenderer;
+    inView.pointer = tail.GetTransform();
     arena.textBoss = bubble;
     arena.txtDialog = text;
+    arena.bubbleInView = inView;
 }
 
 // Bee stings stuck in the boss, shown after a bee hit: each a black sting leaning out of a red
