@@ -39,6 +39,7 @@ constexpr float kBackdropZ = 3.0f;  // the back wall
 constexpr int kBackdropHeightPixels = 456;
 constexpr float kFloorFrontZ = -7.0f;
 constexpr const char* kFloorBoards = "floorBoards";
+constexpr const char* kBgAround = "BgAround";
 
 // The room's light, shared by the scene's lights and the walls painted into the backdrops, so the
 // painted room and the lit floor and boss agree.
@@ -176,12 +177,12 @@ std::shared_ptr<engine::Texture> NewTexture(const char* name, int width, int hei
 // (at the walls that keep the boss in), so the corners and side walls are in true perspective for
 // any width of picture. The floor in front is the scene's own; below it the picture shows boards.
 // Start-up time: what depends only on the column (which wall, where along it) is found once a column.
-std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width) {
-    const int height = kBackdropHeightPixels;
+// `heights` is how many of the camera's heights at the backdrop's depth the picture covers.
+std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
     auto texture = NewTexture(name, width, height);
     const float distance = kBackdropZ - kCameraPosition.z;
-    const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f));
-    const float ppu = height / visibleHeight;  // fills the camera's height at the backdrop's depth
+    const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f)) * heights;
+    const float ppu = height / visibleHeight;
     const float texel = 1 / ppu;
     constexpr float kWall = Arena::kWallX, kCeiling = Arena::kCeilingY;
     const vec3 eye = kCameraPosition;
@@ -409,8 +410,11 @@ SceneObject& Stings(engine::World& world, const char* name, engine::Transform& b
 }  // namespace
 
 void AddBackdrops(ContentCatalog& catalog) {
-    catalog.Add(Backdrop("BgSmall", 264));
-    catalog.Add(Backdrop("BgLarge", 350));
+    catalog.Add(Backdrop("BgSmall", 264, kBackdropHeightPixels, 1));
+    catalog.Add(Backdrop("BgLarge", 350, kBackdropHeightPixels, 1));
+    // Seen only beside the game, dimmed, in windows of another shape: wide enough for 21:9 and tall
+    // enough for a phone of 9:21, and soft.
+    catalog.Add(Backdrop(kBgAround, 540, 330, 1.45f));
     auto boards = std::make_shared<engine::Sprite>();
     boards->name = kFloorBoards;
     boards->texture = FloorBoards();
@@ -448,6 +452,11 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     play.BgSmall = catalog.FindSprite("BgSmall");
     play.BgLarge = catalog.FindSprite("BgLarge");
     arena.backdrop = backdrop;
+    SceneObject& around = world.CreateObject("BackgroundAround");
+    around.GetTransform().SetPosition({0, kCameraTarget.y, kBackdropZ + 0.05f});
+    auto& aroundPicture = around.AddComponent<engine::SpriteRenderer>();
+    aroundPicture.SetSprite(catalog.FindSprite(kBgAround));
+    aroundPicture.aroundScreenOnly = true;
 
     const float floorDepth = kBackdropZ - kFloorFrontZ;
     SceneObject& floor = Solid(world, "Floor", {0, -0.5f, (kBackdropZ + kFloorFrontZ) / 2},

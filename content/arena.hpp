@@ -52,7 +52,8 @@ struct Arena {
 };
 
 // The backdrop pictures for phones and tablets, `BgSmall` and `BgLarge`: the room beyond the floor
-// in the scene's light; and the floor's boards, "floorBoards".
+// in the scene's light; "BgAround", a wider, softer one behind them that a window of another shape
+// shows around the game; and the floor's boards, "floorBoards".
 void AddBackdrops(ContentCatalog& catalog);
 // Builds the arena: camera, key and rim lights, backdrop, floor tagged "Ground", walls that keep a
 // thrown boss on screen, the ground markers, the anchors and the boss with its bubble, effects and

@@ -148,7 +148,8 @@ void RenderFrame::Collect(const World& world) {
     const Rect onScreen = camera->PixelRect();
     viewport = {onScreen.x + static_cast<float>(window.x), onScreen.y + static_cast<float>(window.y), onScreen.width,
                 onScreen.height};
-    if (camera->rect == Rect{0, 0, 1, 1} && (window.width != window.windowWidth || window.height != window.windowHeight)) {
+    const bool around = window.width != window.windowWidth || window.height != window.windowHeight;
+    if (camera->rect == Rect{0, 0, 1, 1} && around) {
         // A camera that fills the screen fills its window too: the same view, seen on past the
         // screen's edges, so the window's margins show the room around the game.
         const Rect all{0, 0, static_cast<float>(window.windowWidth), static_cast<float>(window.windowHeight)};
@@ -181,7 +182,7 @@ void RenderFrame::Collect(const World& world) {
     size_t bakedUsed = 0;
     world.FindAll(renderers);
     for (const Renderer* r : renderers) {
-        if (!r->Enabled() || !r->drawnInScene) continue;
+        if (!r->Enabled() || !r->drawnInScene || (r->aroundScreenOnly && !around)) continue;
         const auto& materials = r->MaterialSlots();
         auto materialAt = [&](int slot) -> const Material& {
             const auto i = static_cast<size_t>(slot);
