@@ -338,8 +338,9 @@ class Loader {
             if (value <= 0) f.Fail(At("BossHp", i), "must be greater than 0, got " + std::to_string(value));
             // More than the boss can hold would be cut down at the first hit.
             if (value > BossController::kMaxHp)
-                f.Fail(At("BossHp", i), "must be at most the boss's " + std::to_string(BossController::kMaxHp) +
-                                            ", got " + std::to_string(value));
+                f.Fail(At("BossHp", i), "must be at most the boss's " +
+                                            std::to_string(BossController::kMaxHp) + ", got " +
+                                            std::to_string(value));
             level->BossHp.push_back(value);
         }
         return level;

@@ -26,7 +26,6 @@ class InputController : public engine::Component, public engine::TouchListener {
     void StopWeapon();
 
   private:
-
     std::vector<int> held;   // the gameplay fingers down now, by index
     std::vector<int> letGo;  // those of them let go of
 };

@@ -119,12 +119,12 @@ TEST_P(SwitchWhileFiring, LetsGoOfTheOldWeaponAsIfItsFingerWereLiftedAndTheFinge
     EXPECT_EQ(Weapons().weapon->weaponState, WeaponState::Fire) << "the finger still held fires the new one";
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, SwitchWhileFiring,
-                         testing::Values(SwitchCase{"RifleToPistol", WeaponType::Ak, WeaponType::Pistol, true},
-                                         SwitchCase{"FlameToRocket", WeaponType::Fire, WeaponType::Rocket, true},
-                                         SwitchCase{"ElectricToRifle", WeaponType::Electric, WeaponType::Ak,
-                                                    false}),
-                         [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, SwitchWhileFiring,
+    testing::Values(SwitchCase{"RifleToPistol", WeaponType::Ak, WeaponType::Pistol, true},
+                    SwitchCase{"FlameToRocket", WeaponType::Fire, WeaponType::Rocket, true},
+                    SwitchCase{"ElectricToRifle", WeaponType::Electric, WeaponType::Ak, false}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
 TEST_F(InputControllerTest, ARiflesTracersEndWhenAnotherWeaponIsChosenInTheShotsFrame) {
     StartAndLoad();
