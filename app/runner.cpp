@@ -103,11 +103,18 @@ std::string BuildGame(engine::World& world, const Options& options) {
 int RunHeadless(engine::World& world, const Options& options) {
     engine::QuitSignal::Install();
     const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-    // With no limit a headless run lasts three seconds of game time.
+    const auto framesFor = [dt](double seconds) { return static_cast<long>(seconds / dt + 0.5); };
+    // With no limit a headless run plays its script out and lasts one second more, so what the last
+    // line set off is seen; with no script it lasts three seconds. -1: until the script is played.
+    const ScriptPlayer* player = world.GetSystem<ScriptPlayer>();
     long frames = options.frames.value_or(-1);
-    if (frames < 0) frames = static_cast<long>(options.seconds.value_or(3.0) / dt + 0.5);
-    for (long i = 0; i < frames && !world.QuitRequested() && !engine::QuitSignal::Raised(); ++i)
+    if (frames < 0 && options.seconds) frames = framesFor(*options.seconds);
+    if (frames < 0 && !player) frames = framesFor(3.0);
+    for (long i = 0; (frames < 0 || i < frames) && !world.QuitRequested() && !engine::QuitSignal::Raised();
+         ++i) {
         world.Frame(dt);
+        if (frames < 0 && player->Finished()) frames = i + 1 + framesFor(1.0);
+    }
     world.Quit();
     std::printf("boss-arena: ran %lu frames headless (%.3f s of game time, %d objects)\n",
                 static_cast<unsigned long>(world.Clock().frameCount), world.Clock().gameTime,
@@ -216,6 +223,7 @@ std::string MissingGameFiles(const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+    engine::Log::SetVerbose(options.verbose);
     if (const std::string missing = MissingGameFiles(options); !missing.empty()) {
         std::fprintf(stderr, "boss-arena: %s\n", missing.c_str());
         return 2;
