@@ -51,18 +51,22 @@ engine::TouchPhase ToPhase(ScriptCommand::Touch touch) {
 }
 
 // Starting SDL's video and loading the GL driver are most of what opening a window costs, and they
-// open no window: they run while the game is built on another thread. The window's own start then
-// only counts up SDL's references; these are handed back once the window is gone.
+// open no window. SDL's video start forks when it looks for a session bus and none is known (D-Bus
+// then launches one through a child process); a child forked while another thread holds an
+// allocator's lock waits for it forever. So video starts before any other thread of the game does,
+// and only the driver, which forks nothing, loads while the game is built on another thread. The
+// window's own start then only counts up SDL's references; these are handed back once it is gone.
 class VideoWarmUp {
   public:
+    // Call while the process has no other thread.
     VideoWarmUp() {
         // Set before SDL starts anything, as the window does: the frame loop handles the signals.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    }
-    void Start() {
         // With no display named, SDL's search for one only prints its own complaints early.
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
         video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    void LoadDriver() {
         if (!video) return;
         // Without a display the window refuses to open; no driver is worth loading for it.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -147,7 +151,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
 
 // The game, from loading the preferences to tearing the world down.
 int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* trace) {
-    // Outlives the world, whose window holds SDL's video while it is open.
+    // First, before the sound device opens on a thread of its own; outlives the world, whose window
+    // holds SDL's video while it is open.
     std::optional<VideoWarmUp> video;
     if (!options.headless) video.emplace();
     engine::PrefsStore prefs(options.prefsPath);
@@ -187,10 +192,10 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
     world.GetOrAddSystem<engine::TouchInput>();
     world.AddSystem<engine::AudioSystem>(
         options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, options.seed);
-    // The world is only the builder's until it is done; this thread meanwhile starts SDL's video.
+    // The world is only the builder's until it is done; this thread meanwhile loads the GL driver.
     std::future<std::string> built =
         std::async(std::launch::async, [&world, &options] { return BuildGame(world, options); });
-    if (video) video->Start();
+    if (video) video->LoadDriver();
     // A game whose data does not load does not start: it says why before any window opens.
     const std::string error = built.get();
     // What the builder freed stays in its own heap arena, at the peak the first frame reaches.
