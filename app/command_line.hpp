@@ -17,7 +17,8 @@ struct Options {
     std::optional<float> fixedDt;
     unsigned long long seed = 0;
     std::string prefsPath;       // the default path when not given
-    std::string dataDir;         // empty: the built-in data directory
+    bool makePrefsFolder = false;  // --prefs names a folder that does not exist yet
+    std::string dataDir;         // the built-in data directory when not given
     std::string scriptPath;      // input script to replay; checked readable
     std::string tracePath;       // trace to write; checked writable
     std::string screenshotPath;  // picture of the last frame; windowed runs only

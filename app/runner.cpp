@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/script.hpp"
 #include "app/debug_controls.hpp"
@@ -85,8 +87,7 @@ class VideoWarmUp {
 // The content, the data and the scene, built into the world; the data's error when it does not load.
 std::string BuildGame(engine::World& world, const Options& options) {
     ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded =
-        LoadGameAssets(options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir, catalog);
+    DataLoadResult loaded = LoadGameAssets(options.dataDir, catalog);
     if (!loaded.assets) return loaded.error;
     AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
     if (options.hand) {
@@ -202,6 +203,13 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
 }  // namespace
 
 int Run(const Options& options) {
+    if (options.makePrefsFolder) {
+        const auto folder = std::filesystem::path(options.prefsPath).parent_path();
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        engine::Log::Warning(ec ? "--prefs: cannot make the folder '" + folder.string() + "': " + ec.message()
+                                : "--prefs: made the folder '" + folder.string() + "', which did not exist");
+    }
     std::vector<ScriptCommand> script;
     std::unique_ptr<TraceFile> trace;
     try {

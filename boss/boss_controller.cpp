@@ -186,6 +186,7 @@ void BossController::SetMat(float pecent) {
 }
 
 void BossController::OnDie() {
+    GameManager::Instance()->PlayerProfile->SaveWon();
     SlowMotion::FinishingBlow();
     engine::JobManager::Run(IeSetDie());
 }

@@ -1,5 +1,7 @@
 #include "game/player_profile.hpp"
 
+#include <limits>
+
 #include "engine/prefs/prefs_store.hpp"
 #include "game/player_pref_parameter.hpp"
 
@@ -10,8 +12,19 @@ void PlayerProfile::Load() { GameLevel = engine::PrefsStore::Current().Get(Playe
 // Written through to the file at once: a pause or quit may be the last thing the process does.
 void PlayerProfile::Save() {
     engine::PrefsStore& store = engine::PrefsStore::Current();
-    store.Set(PlayerPrefParam::GAME_LEVEL, GameLevel);
+    store.Set(PlayerPrefParam::GAME_LEVEL, ReachedLevel());
     store.Save();
+}
+
+void PlayerProfile::SaveWon() {
+    wonLevel = GameLevel;
+    Save();
+}
+
+// A level changed since the win (Continue, or a level picked) is not won yet.
+std::int32_t PlayerProfile::ReachedLevel() const {
+    const bool won = wonLevel == GameLevel && GameLevel < std::numeric_limits<std::int32_t>::max();
+    return won ? GameLevel + 1 : GameLevel;
 }
 
 void PlayerProfile::AddLevel(std::int32_t value) { GameLevel += value; }

@@ -1,14 +1,17 @@
 #include "ui/game_over_panel.hpp"
 
 #include "game/game_controller.hpp"
+#include "game/game_manager.hpp"
 
 void GameOverPanel::SetInfo(bool _isWin) {
     isWin = _isWin;
     Show();
 }
 
-// The next level's load starts first, so its reset is under way while the panel plays out.
+// The next level's load starts first, so its reset is under way while the panel plays out. The level
+// reached is saved as soon as it is, not only at the next pause.
 void GameOverPanel::OnContinue() {
     GameController::Instance()->NextLevel();
+    GameManager::Instance()->PlayerProfile->Save();
     Hide();
 }
