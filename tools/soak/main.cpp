@@ -123,7 +123,8 @@ int Check(const std::string& scriptPath, const std::string& tracePath, const std
           const std::string& rssPath) {
     const auto spans = AllUp(scriptPath);
     std::set<std::string> shots = {"PrefabRayTrail"};
-    for (const json& name : json::parse(std::ifstream(dataDir + "/ObjectPooler.json")).at("BulletList"))
+    const json pooler = json::parse(std::ifstream(dataDir + "/ObjectPooler.json"));
+    for (const json& name : pooler.at("BulletList"))
         if (name.is_string()) shots.insert(name.get<std::string>());
 
     std::vector<std::string> faults;

@@ -124,7 +124,7 @@ TEST(DataLoader, AFolderASpecialFileOrAnOversizedFileIsNamedForWhatItIs) {
         const char* fault;
     } cases[] = {
         {"GameData", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
-        {"ObjectPooler", [](const fs::path& p) { fs::resize_file(p, kMaxDataFileBytes + 1); },
+        {"ObjectPooler", [](const fs::path& p) { fs::resize_file(p, (16u << 20) + 1); },
          "is larger than 16 MB"},
         {"SoundData", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
     };
