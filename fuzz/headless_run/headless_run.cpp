@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+
 struct Folder {
     fs::path root, data;
     app::Options options;
@@ -56,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string input(reinterpret_cast<const char*>(bytes), size);
     const auto newline = input.find('\n');
     if (newline == std::string::npos || newline == 0) return 0;
+    // The loader reads only files named as assets are.
     const std::string asset = input.substr(0, newline);
-    if (asset.find_first_of("/.") != std::string::npos) return 0;
+    if (asset.size() > 64 || asset.find_first_not_of(kNameLetters) != std::string::npos) return 0;
     const fs::path file = folder.data / (asset + ".json");
     std::ifstream in(file, std::ios::binary);
     const bool shipped = in.good();
@@ -71,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } else {
         fs::remove(file);
     }
-    fs::remove(folder.root / "prefs.json");
+    for (const auto& entry : fs::directory_iterator(folder.root))
+        if (entry.path().filename().string().starts_with("prefs.json")) fs::remove(entry.path());
     if (code != 0 && code != 2) std::abort();
     return 0;
 }
