@@ -286,7 +286,7 @@ TEST_F(GameRunTest, SignalsLeaveTheTraceWholeUpToTheLastFinishedFrame) {
 TEST_F(GameRunTest, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
     const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 2 --trace /dev/full"));
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run went on: " << o.out;
+    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run quit and reported: " << o.out;
     std::vector<std::string> reports;
     for (const std::string& line : o.errLines)
         if (line.find("trace") != std::string::npos) reports.push_back(line);
