@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "content/game_files.hpp"
 #include "engine/file/destination.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
@@ -115,8 +116,10 @@ const char* UsageText() {
            "  --version          show the game's version\n"
            "  --headless         run without a window, GPU or sound device\n"
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
+           "  --reset-progress   clear the saved progress (the level reached), after asking\n"
+           "  --yes              with --reset-progress: clear it without asking\n"
            "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds of game time (at most 1e9)\n"
+           "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
            "  --seed N           seed the random numbers\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
@@ -145,6 +148,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--hand") {
             o.hand = true;
+        } else if (a == "--reset-progress") {
+            o.resetProgress = true;
+        } else if (a == "--yes") {
+            o.yes = true;
         } else if (a == "--frames") {
             o.frames = ParseInteger(a, value(), 0, LONG_MAX);
         } else if (a == "--seconds") {
@@ -181,6 +188,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError{"unknown option '" + a + "' (try --help)"};
         }
     }
+    if (o.yes && !o.resetProgress) throw UsageError{"--yes goes with --reset-progress only"};
     if (o.headless && !o.screenshotPath.empty())
         throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
     if (o.prefsPath.empty()) o.prefsPath = engine::PrefsStore::DefaultPath().string();
@@ -194,8 +202,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     };
     const Named outputs[] = {{"--trace", o.tracePath}, {"--screenshot", o.screenshotPath}, {"--prefs", o.prefsPath}};
     std::vector<Named> inputs{{"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}};
-    if (o.dataDir.empty()) o.dataDir = BOSS_ARENA_DATA_DIR;
-    const std::vector<std::string> dataFiles = DataFiles(o.dataDir);
+    const std::vector<std::string> dataFiles =
+        DataFiles(o.dataDir.empty() ? content::DataFolder().string() : o.dataDir);
     for (const std::string& file : dataFiles) inputs.push_back({"the data file", file});
     for (const Named& out : outputs) {
         for (const Named& in : inputs) {

@@ -12,13 +12,15 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
+    bool resetProgress = false;
+    bool yes = false;  // reset without asking
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;
     unsigned long long seed = 0;
     std::string prefsPath;       // the default path when not given
     bool makePrefsFolder = false;  // --prefs names a folder that does not exist yet
-    std::string dataDir;         // the built-in data directory when not given
+    std::string dataDir;         // empty: the built-in data directory
     std::string scriptPath;      // input script to replay; checked readable
     std::string tracePath;       // trace to write; checked writable
     std::string screenshotPath;  // picture of the last frame; windowed runs only

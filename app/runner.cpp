@@ -16,6 +16,7 @@
 #include "app/script.hpp"
 #include "app/debug_controls.hpp"
 #include "app/trace_file.hpp"
+#include "content/game_files.hpp"
 #include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
@@ -87,7 +88,8 @@ class VideoWarmUp {
 // The content, the data and the scene, built into the world; the data's error when it does not load.
 std::string BuildGame(engine::World& world, const Options& options) {
     ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded = LoadGameAssets(options.dataDir, catalog);
+    DataLoadResult loaded = LoadGameAssets(
+        options.dataDir.empty() ? content::DataFolder() : std::filesystem::path(options.dataDir), catalog);
     if (!loaded.assets) return loaded.error;
     AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
     if (options.hand) {
@@ -118,6 +120,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
     engine::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    // The game is a portrait phone's: a window of any other shape shows it in its middle.
+    settings.screenAspect = 9.0f / 16.0f;
     engine::RunLimits limits{options.frames, options.seconds, options.fixedDt, options.screenshotPath};
     try {
         engine::Application application(world, settings);
@@ -200,9 +204,25 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
     return code;
 }
 
+// The installed folders the game cannot start without, as the one line that names the one missing.
+std::string MissingGameFiles(const Options& options) {
+    std::error_code ec;
+    const std::filesystem::path data = content::DataFolder(), sounds = content::GeneratedSoundFolder();
+    if (options.dataDir.empty() && !std::filesystem::is_directory(data, ec))
+        return "no game data in '" + data.string() +
+               "' (looked for beside the game's executable; --data DIR reads it from DIR)";
+    if (!std::filesystem::is_directory(sounds, ec))
+        return "no sounds in '" + sounds.string() + "' (looked for beside the game's executable)";
+    return {};
+}
+
 }  // namespace
 
 int Run(const Options& options) {
+    if (const std::string missing = MissingGameFiles(options); !missing.empty()) {
+        std::fprintf(stderr, "boss-arena: %s\n", missing.c_str());
+        return 2;
+    }
     if (options.makePrefsFolder) {
         const auto folder = std::filesystem::path(options.prefsPath).parent_path();
         std::error_code ec;

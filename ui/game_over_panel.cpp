@@ -8,9 +8,11 @@ void GameOverPanel::SetInfo(bool _isWin) {
     Show();
 }
 
-// The next level's load starts first, so its reset is under way while the panel plays out. The level
+// The next level's load starts first, so its reset is under way while the panel plays out. A press
+// once the panel is on its way out (the second of a double tap) is no second Continue. The level
 // reached is saved as soon as it is, not only at the next pause.
 void GameOverPanel::OnContinue() {
+    if (!IsVisible()) return;
     GameController::Instance()->NextLevel();
     GameManager::Instance()->PlayerProfile->Save();
     Hide();

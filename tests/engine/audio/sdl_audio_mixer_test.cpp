@@ -109,9 +109,10 @@ TEST_F(DiskMixerTest, StoppedVoiceFallsSilentAndItsClipIsLetGo) {
 // The main thread times voices out without telling the device, which may still be playing them
 // when a new voice comes: the device then makes room by the mixer's own rule.
 TEST_F(DiskMixerTest, AVoiceStartedWhileTheDeviceStillPlaysEndedOneShotsIsHeard) {
-    const auto silence =
-        AudioClip::FromSamples("silence", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1);
-    for (int i = 0; i < engine::AudioMixer::kMaxVoices; ++i) mixer->StartOneShot(silence, 1.0f);
+    // Clips of their own: one-shots of one clip are capped by number.
+    for (int i = 0; i < engine::AudioMixer::kMaxVoices; ++i)
+        mixer->StartOneShot(
+            AudioClip::FromSamples("silence", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1), 1.0f);
     mixer->Advance(1.0f);
     ASSERT_EQ(mixer->VoiceCount(), 0);
     mixer->Start(Tone(0.5f), 1.0f, true);
@@ -119,6 +120,25 @@ TEST_F(DiskMixerTest, AVoiceStartedWhileTheDeviceStillPlaysEndedOneShotsIsHeard)
     const std::vector<float> mix = Written();
 
     EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](float s) { return std::abs(s) > 0.4f; }));
+}
+
+TEST_F(DiskMixerTest, APausedDeviceFallsSilentAndPlaysOnAfterTheResume) {
+    mixer->Start(Tone(0.5f), 1.0f, true);
+    RunUntilWritten(0.1);
+    mixer->SetPaused(true);
+    // Whatever was mixed before the pause has been written by then.
+    RunUntilWritten(0.2);
+    const std::uintmax_t pausedEnd = BytesWritten();
+    mixer->SetPaused(false);
+    RunUntilWritten(0.1);
+    const std::vector<float> mix = Written();
+
+    ASSERT_GT(mix.size(), pausedEnd / sizeof(float));
+    const auto loud = [](float s) { return std::abs(s) > 0.4f; };
+    const auto quietTenth = mix.begin() + static_cast<std::ptrdiff_t>(pausedEnd / sizeof(float)) - 2 * 4800;
+    EXPECT_TRUE(std::any_of(mix.begin(), quietTenth, loud));
+    EXPECT_TRUE(std::none_of(quietTenth, quietTenth + 2 * 4800, loud)) << "the last tenth of the pause";
+    EXPECT_TRUE(std::any_of(quietTenth + 2 * 4800, mix.end(), loud));
 }
 
 }  // namespace
