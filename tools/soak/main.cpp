@@ -2,7 +2,7 @@
 //   soak script SEED SECONDS          a bot's input script for SECONDS of play, from SEED
 //   soak check SCRIPT TRACE DATA RSS  the trace of that script's run, checked; RSS holds "seconds kB"
 //                                     samples of the game's resident memory
-// The bot switches groups and weapons between its rounds, holds up to five fingers at once,
+// The bot switches groups and weapons (also while it fires), holds up to five fingers at once,
 // pauses and resumes, and presses Continue; every round ends with all fingers up for a while,
 // which is when the check looks for a weapon still firing or a held sound still playing.
 #include <algorithm>
@@ -80,6 +80,8 @@ int Script(unsigned long long seed, double seconds) {
             for (int m = static_cast<int>(pick(7)); m > 0; --m) round.push_back(at("move", uniform(down, up)));
             round.push_back(at("up", up));
         }
+        // A switch while a finger fires.
+        if (chance(0.2)) switchWeapon(round, t + uniform(0, length / 2));
         std::stable_sort(round.begin(), round.end(), [](const Line& a, const Line& b) { return a.t < b.t; });
         for (Line& line : round) print(line.t, line.j);
         t = round.back().t + uniform(0.3, 1.5);
