@@ -20,6 +20,7 @@ struct Options {
     std::optional<float> fixedDt;
     unsigned long long seed = 0;
     std::string prefsPath;       // the default path when not given
+    bool makePrefsFolder = false;  // --prefs names a folder that does not exist yet
     std::string dataDir;         // empty: the built-in data directory
     std::string scriptPath;      // input script to replay; checked readable
     std::string tracePath;       // trace to write; checked writable

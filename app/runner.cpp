@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/script.hpp"
 #include "app/debug_controls.hpp"
@@ -234,6 +235,13 @@ int Run(const Options& options) {
     if (const std::string missing = MissingGameFiles(options); !missing.empty()) {
         std::fprintf(stderr, "boss-arena: %s\n", missing.c_str());
         return 2;
+    }
+    if (options.makePrefsFolder) {
+        const auto folder = std::filesystem::path(options.prefsPath).parent_path();
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        engine::Log::Warning(ec ? "--prefs: cannot make the folder '" + folder.string() + "': " + ec.message()
+                                : "--prefs: made the folder '" + folder.string() + "', which did not exist");
     }
     std::vector<ScriptCommand> script;
     std::unique_ptr<TraceFile> trace;

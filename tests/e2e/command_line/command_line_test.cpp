@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,10 @@ TEST(CommandLineTest, BadArgumentsAndUnusableFilesAreNamed) {
         {{"--data", "/nonexistent/data"}, "--data: '/nonexistent/data' is not a readable folder"},
         {{"--headless", "--screenshot", "/tmp/shot.png"}, "--screenshot needs a window"},
         {{"--prefs", ""}, "--prefs needs a file name"},
+        // Read, a FIFO blocks the game and a device is moved aside as corrupt.
+        {{"--prefs", "/dev/null"}, "--prefs: '/dev/null' is not a regular file"},
+        {{"--prefs", "/dev/zero"}, "--prefs: '/dev/zero' is not a regular file"},
+        {{"--prefs", "/tmp"}, "--prefs: '/tmp' is not a regular file"},
         // Each of these once overflowed a conversion to a frame count and ran no frame at all.
         {{"--seconds", "1e300"}, "--seconds must be between 0 and 1e+09 seconds, got 1e300"},
         {{"--seconds", "1e19", "--fixed-dt", "1"}, "--seconds must be between"},
@@ -157,7 +162,11 @@ TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {
         "--headless --script " + Path("overflow.jsonl"),  // once aborted with 134
         "--headless --frames 1 --trace " + Path("prefs.json"),
         "--headless --frames 1 --script " + Path("script.jsonl") + " --trace " + Path("script.jsonl"),
+        // Once emptied the data file before the loader read it.
+        "--headless --frames 1 --data " + Path("data") + " --trace " + Path("data/ObjectPooler.json"),
     };
+    fs::copy(fs::path(std::getenv("BOSS_ARENA_SOURCE")) / "assets" / "data", dir / "data");
+    const std::string pooler = Read("data/ObjectPooler.json");
     for (const std::string& args : cases) {
         const e2e::Outcome o = e2e::RunCommand(Game(args));
         EXPECT_EQ(o.exitCode, 2) << args;
@@ -167,6 +176,7 @@ TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {
     // The files named twice were left alone.
     EXPECT_EQ(Read("prefs.json"), "{\"g_l\": 4}\n");
     EXPECT_EQ(Read("script.jsonl"), "{\"t\":1,\"app\":\"quit\"}\n");
+    EXPECT_EQ(Read("data/ObjectPooler.json"), pooler);
 
     const e2e::Outcome help = e2e::RunCommand(Game("--help"));
     EXPECT_EQ(help.exitCode, 0);
@@ -183,6 +193,9 @@ TEST_F(GameRunTest, OutputsMayNotBeAnInputOrEachOtherUnderAnySpelling) {
     fs::create_symlink(dir / "prefs.json", dir / "link.json");
     fs::create_hard_link(dir / "prefs.json", dir / "hard.json");
     fs::create_symlink("new.json", dir / "dangling.json");
+    fs::create_directory(dir / "assets");
+    Write("assets/ObjectPooler.json", "{}");
+    fs::create_hard_link(dir / "assets" / "ObjectPooler.json", dir / "pooler.json");
     const std::string d = dir.string();
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     fs::create_directories(dir / "data" / "boss-arena");
@@ -201,6 +214,13 @@ TEST_F(GameRunTest, OutputsMayNotBeAnInputOrEachOtherUnderAnySpelling) {
         {{"--prefs", d + "/new.json", "--trace", d + "/dangling.json"}, "as --prefs"},
         {{"--trace", d + "/out.png", "--screenshot", d + "/sub/../out.png"}, "as --trace"},
         {{"--trace", d + "/data/boss-arena/prefs.json"}, "as --prefs"},  // the default preference file
+        // Every file of the data folder is an input; the preference file is written over too.
+        {{"--data", d + "/assets", "--trace", d + "/assets/ObjectPooler.json"}, "as the data file '"},
+        {{"--data", d + "/assets", "--trace", d + "/sub/../assets/ObjectPooler.json"}, "as the data file"},
+        {{"--data", d + "/assets", "--screenshot", d + "/pooler.json"}, "--screenshot: '"},
+        {{"--data", d + "/assets", "--prefs", d + "/pooler.json"}, "--prefs: '"},
+        {{"--prefs", d + "/script.jsonl", "--script", d + "/script.jsonl"}, "--prefs: '"},
+        {{"--data", d + "/assets", "--trace", d + "/assets/trace.jsonl"}, ""},
         {{"--prefs", d + "/prefs.json", "--trace", d + "/prefs.json.trace"}, ""},
         {{"--prefs", d + "/new.json", "--trace", d + "/sub/new.json"}, ""},
     };
@@ -319,12 +339,57 @@ TEST_F(GameRunTest, AHeadlessRunWithoutALimitPlaysItsScriptOutAndOneSecondMore) 
 TEST_F(GameRunTest, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
     const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 2 --trace /dev/full"));
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run went on: " << o.out;
+    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run quit and reported: " << o.out;
     std::vector<std::string> reports;
     for (const std::string& line : o.errLines)
         if (line.find("trace") != std::string::npos) reports.push_back(line);
     EXPECT_THAT(reports, testing::ElementsAre(testing::HasSubstr(
                              "boss-arena: cannot write trace '/dev/full': No space left on device")));
+}
+
+TEST_F(GameRunTest, APreferencePathThatIsNotAFileIsRefusedUntouchedAndNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir / "null.json");
+    fs::create_directory(dir / "folder.json");
+    const struct {
+        const char* name;
+        fs::file_type type;
+    } cases[] = {{"fifo.json", fs::file_type::fifo}, {"null.json", fs::file_type::symlink}, {"folder.json", fs::file_type::directory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A FIFO once blocked the game before its first frame.
+        const e2e::Outcome o = e2e::RunCommand("timeout 60 " + Game("--headless --frames 1 --prefs " + Path(c.name)));
+        EXPECT_EQ(o.exitCode, 2);
+        ASSERT_EQ(o.errLines.size(), 1u);
+        EXPECT_THAT(o.errLines[0], testing::HasSubstr("--prefs: '" + (dir / c.name).string() + "' is not a regular file"));
+        EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type);
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.name) + ".corrupt")));
+    }
+}
+
+TEST_F(GameRunTest, AFolderForThePreferencesThatDoesNotExistIsMadeWithAWarning) {
+    const e2e::Outcome o = e2e::RunCommand(Game("--headless --frames 2 --prefs " + Path("new/saves/prefs.json")));
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_THAT(o.errLines, testing::Contains(testing::HasSubstr("made the folder '" + (dir / "new" / "saves").string() + "'")));
+    EXPECT_EQ(engine::PrefsStore(dir / "new" / "saves" / "prefs.json").Get("g_l", -1), 0) << "the quit saved there";
+}
+
+// `--trace /dev/stdout | head` once ended the game by SIGPIPE before it saved.
+TEST_F(GameRunTest, AClosedPipeOnTheTraceIsReportedOnceAndTheGameSavesAndExitsWithOne) {
+    Write("prefs.json", "{\"g_l\": 4}");
+    std::string script;
+    for (int t = 1; t <= 200; ++t) script += "{\"t\":" + std::to_string(t) + ",\"click\":\"Nobody\"}\n";
+    Write("script.jsonl", script);
+    const e2e::Outcome o = e2e::RunCommand(
+        "{ (" + Game("--headless --fixed-dt 1 --seconds 200 --script " + Path("script.jsonl") + " --trace /dev/stdout") +
+        "; echo $? >" + Path("code") + ") | head -c 3550 >/dev/null; }");
+    EXPECT_EQ(Read("code"), "1\n");
+    std::vector<std::string> reports;
+    for (const std::string& line : o.errLines)
+        if (line.find("cannot write trace") != std::string::npos) reports.push_back(line);
+    EXPECT_THAT(reports, testing::ElementsAre(testing::HasSubstr("Broken pipe")));
+    EXPECT_NE(Read("prefs.json"), "{\"g_l\": 4}") << "the quit's save rewrote the file";
+    EXPECT_EQ(engine::PrefsStore(dir / "prefs.json").Get("g_l", -1), 4);
 }
 
 }  // namespace
