@@ -112,11 +112,13 @@ const char* UsageText() {
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of game time (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
-           "  --seed N           seed the random numbers\n"
+           "  --seed N           seed the random numbers (a window played live draws its own)\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --script FILE      replay the input script FILE\n"
+           "  --script FILE      replay the input script FILE (a recording steps its own frames)\n"
+           "  --force            replay a recording made by another build or on other data\n"
            "  --trace FILE       write the run's trace to FILE\n"
+           "  --record FILE      record the session as a script to FILE\n"
            "  --screenshot FILE  save the last frame as a PNG picture (not with --headless)\n"
            "  --width W          window width in pixels (default 540)\n"
            "  --height H         window height in pixels (default 960)\n"
@@ -161,6 +163,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             o.tracePath = value();
             CheckWritable(a, o.tracePath);
+        } else if (a == "--record") {
+            o.recordPath = value();
+            CheckWritable(a, o.recordPath);
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--screenshot") {
             o.screenshotPath = value();
             CheckWritable(a, o.screenshotPath);
@@ -180,8 +187,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     const struct {
         const char* flag;
         const std::string& path;
-    } outputs[] = {{"--trace", o.tracePath}, {"--screenshot", o.screenshotPath}},
-      others[] = {{"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}};
+    } outputs[] = {{"--trace", o.tracePath}, {"--record", o.recordPath}, {"--screenshot", o.screenshotPath}},
+      others[] = {{"--script", o.scriptPath},
+                  {"--prefs", o.prefsPath},
+                  {"--trace", o.tracePath},
+                  {"--record", o.recordPath}};
     for (const auto& out : outputs) {
         for (const auto& other : others) {
             if (&out.path == &other.path || out.path.empty() || other.path.empty()) continue;

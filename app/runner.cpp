@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
-#include "app/script.hpp"
 #include "app/debug_controls.hpp"
+#include "app/recorder.hpp"
+#include "app/script.hpp"
 #include "app/trace_file.hpp"
 #include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
@@ -82,11 +86,14 @@ class VideoWarmUp {
     bool glLoaded = false;
 };
 
+std::string DataFolder(const Options& options) {
+    return options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir;
+}
+
 // The content, the data and the scene, built into the world; the data's error when it does not load.
 std::string BuildGame(engine::World& world, const Options& options) {
     ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded =
-        LoadGameAssets(options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir, catalog);
+    DataLoadResult loaded = LoadGameAssets(DataFolder(options), catalog);
     if (!loaded.assets) return loaded.error;
     AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
     if (options.hand) {
@@ -100,12 +107,21 @@ std::string BuildGame(engine::World& world, const Options& options) {
 
 int RunHeadless(engine::World& world, const Options& options) {
     engine::QuitSignal::Install();
-    const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-    // With no limit a headless run lasts three seconds of game time.
-    long frames = options.frames.value_or(-1);
-    if (frames < 0) frames = static_cast<long>(options.seconds.value_or(3.0) / dt + 0.5);
-    for (long i = 0; i < frames && !world.QuitRequested() && !engine::QuitSignal::Raised(); ++i)
-        world.Frame(dt);
+    auto going = [&world] { return !world.QuitRequested() && !engine::QuitSignal::Raised(); };
+    if (ScriptPlayer* recording = world.GetSystem<ScriptPlayer>(); recording && recording->Recorded()) {
+        // The recorded frames, each with its own step, as far as the limits allow.
+        for (long i = 0; i < options.frames.value_or(LONG_MAX) && going(); ++i) {
+            const std::optional<float> dt = recording->NextFrame(world);
+            if (!dt || (options.seconds && world.Clock().realTime + 1e-9 >= *options.seconds)) break;
+            world.Frame(*dt);
+        }
+    } else {
+        const float dt = options.fixedDt.value_or(1.0f / 60.0f);
+        // With no limit a headless run lasts three seconds of game time.
+        long frames = options.frames.value_or(-1);
+        if (frames < 0) frames = static_cast<long>(options.seconds.value_or(3.0) / dt + 0.5);
+        for (long i = 0; i < frames && going(); ++i) world.Frame(dt);
+    }
     world.Quit();
     std::printf("boss-arena: ran %lu frames headless (%.3f s of game time, %d objects)\n",
                 static_cast<unsigned long>(world.Clock().frameCount), world.Clock().gameTime,
@@ -137,7 +153,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
 }
 
 // The game, from loading the preferences to tearing the world down.
-int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* trace) {
+int Play(const Options& options, Script script, TraceFile* trace, Recorder* recorder) {
     // Outlives the world, whose window holds SDL's video while it is open.
     std::optional<VideoWarmUp> video;
     if (!options.headless) video.emplace();
@@ -152,13 +168,13 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
 
     engine::World world;
     if (trace) world.AddSystem<TraceFile::FrameEnd>(*trace);
-    engine::Random::Seed(options.seed);
+    engine::Random::Seed(*options.seed);
     engine::Screen::width = options.width;
     engine::Screen::height = options.height;
 
     // The script plays first in every frame, so what it injects is read in the same frame.
     engine::Application* application = nullptr;
-    if (!script.empty()) {
+    if (!script.commands.empty() || script.recording) {
         ScriptTargets targets;
         targets.touch = [&world](ScriptCommand::Touch phase, int finger, engine::Vector2 pixels) {
             world.GetOrAddSystem<engine::TouchInput>().Inject(ToPhase(phase), finger, pixels);
@@ -173,11 +189,16 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
                 engine::Log::Info("screenshot written to " + path);
             }
         };
+        if (recorder) targets.played = [recorder](const ScriptCommand& c) { recorder->Played(c); };
         world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
     }
     world.GetOrAddSystem<engine::TouchInput>();
+    if (recorder) {
+        recorder->Start(world, {BOSS_ARENA_VERSION, *options.seed, DataDigest(DataFolder(options)), options.width,
+                                options.height, options.hand, prefs.Values()});
+    }
     world.AddSystem<engine::AudioSystem>(
-        options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, options.seed);
+        options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, *options.seed);
     // The world is only the builder's until it is done; this thread meanwhile starts SDL's video.
     std::future<std::string> built =
         std::async(std::launch::async, [&world, &options] { return BuildGame(world, options); });
@@ -199,14 +220,65 @@ int Play(const Options& options, std::vector<ScriptCommand> script, TraceFile* t
     return code;
 }
 
+// A private folder for the preferences a recording replays on, so the player's own are left alone.
+class ReplayPrefs {
+  public:
+    explicit ReplayPrefs(const Recording& recording) {
+        std::string folder = (std::filesystem::temp_directory_path() / "boss-arena-replay-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the replay's preferences");
+        dir = folder;
+        std::ofstream(dir / "prefs.json") << nlohmann::json(recording.prefs).dump();
+    }
+    ~ReplayPrefs() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    ReplayPrefs(const ReplayPrefs&) = delete;
+    ReplayPrefs& operator=(const ReplayPrefs&) = delete;
+    std::string Path() const { return (dir / "prefs.json").string(); }
+
+  private:
+    std::filesystem::path dir;
+};
+
+// Why a recording would not replay here; empty when it would.
+std::string Mismatch(const Options& options, const Recording& recording) {
+    const std::string file = "'" + options.scriptPath + "'";
+    if (recording.version != BOSS_ARENA_VERSION)
+        return file + " was recorded by version " + recording.version + ", this is " + BOSS_ARENA_VERSION;
+    const std::string digest = DataDigest(DataFolder(options));
+    if (recording.data != digest)
+        return file + " was recorded on other data (digest " + recording.data + ", this data's " + digest + ")";
+    return {};
+}
+
 }  // namespace
 
 int Run(const Options& options) {
-    std::vector<ScriptCommand> script;
+    Script script;
     std::unique_ptr<TraceFile> trace;
+    std::unique_ptr<Recorder> recorder;
+    std::optional<ReplayPrefs> replayPrefs;
+    Options session = options;
     try {
         if (!options.scriptPath.empty()) script = LoadScript(options.scriptPath);
+        if (const auto& recording = script.recording) {
+            if (const std::string why = Mismatch(options, *recording); !why.empty()) {
+                if (!options.force) {
+                    std::fprintf(stderr, "boss-arena: %s (--force replays it anyway)\n", why.c_str());
+                    return 2;
+                }
+                std::fprintf(stderr, "boss-arena: %s; replaying it as --force asks\n", why.c_str());
+            }
+            // The session as it was: its seed, screen, hand and preferences.
+            session.seed = recording->seed;
+            session.width = recording->width;
+            session.height = recording->height;
+            session.hand = recording->hand;
+            session.prefsPath = replayPrefs.emplace(*recording).Path();
+        }
         if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);
+        if (!options.recordPath.empty()) recorder = std::make_unique<Recorder>(options.recordPath);
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
         return 2;
@@ -214,13 +286,18 @@ int Run(const Options& options) {
         std::fprintf(stderr, "boss-arena: %s\n", e.what());
         return 2;
     }
-
-    int code = Play(options, std::move(script), trace.get());
-    // Checked once the world is gone, so what its teardown logs is written (or fails) too.
-    if (trace) {
-        trace->Flush();
-        if (trace->Failed() && code == 0) code = 1;
+    // A game played live draws its own seed, which a recording keeps; a scripted or headless run is
+    // the same run every time.
+    if (!session.seed) {
+        std::random_device device;
+        const bool live = !options.headless && options.scriptPath.empty();
+        session.seed = live ? (static_cast<unsigned long long>(device()) << 32) | device() : 0;
     }
+
+    int code = Play(session, std::move(script), trace.get(), recorder.get());
+    // Checked once the world is gone, so what its teardown logs is written (or fails) too.
+    if (trace) trace->Flush();
+    if (((trace && trace->Failed()) || (recorder && recorder->Failed())) && code == 0) code = 1;
     return code;
 }
 

@@ -14,10 +14,12 @@ using app::ScriptCommand;
 
 namespace {
 
-std::vector<ScriptCommand> Parse(const std::string& text) {
+app::Script ParseAll(const std::string& text) {
     std::istringstream in(text);
     return app::ParseScript(in, "test.jsonl");
 }
+
+std::vector<ScriptCommand> Parse(const std::string& text) { return ParseAll(text).commands; }
 
 TEST(ScriptParseTest, ReadsEveryKindOfLine) {
     const auto commands = Parse(
@@ -31,7 +33,8 @@ TEST(ScriptParseTest, ReadsEveryKindOfLine) {
     ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Touch);
     EXPECT_EQ(commands[0].finger, 1);
-    EXPECT_EQ(commands[0].point, engine::Vector2(0.5f, 0.25f));
+    EXPECT_EQ(commands[0].x, 0.5);
+    EXPECT_EQ(commands[0].y, 0.25);
     EXPECT_EQ(commands[1].finger, 0);
     EXPECT_EQ(commands[2].touch, ScriptCommand::Touch::Up);
     EXPECT_EQ(commands[2].finger, 0);
@@ -127,7 +130,7 @@ TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeComes) {
         seen.push_back("click " + name);
         return name == "Known";
     };
-    World().AddSystem<app::ScriptPlayer>(Parse("{\"t\":0.05,\"touch\":\"down\",\"x\":0.5,\"y\":0.25}\n"
+    World().AddSystem<app::ScriptPlayer>(ParseAll("{\"t\":0.05,\"touch\":\"down\",\"x\":0.5,\"y\":0.25}\n"
                                                "{\"t\":0.06,\"click\":\"Known\"}\n"
                                                "{\"t\":0.1,\"click\":\"Missing\"}\n"
                                                "{\"t\":0.1,\"app\":\"pause\"}\n"

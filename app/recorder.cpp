@@ -1,0 +1,190 @@
+#include "app/recorder.hpp"
+
+#include <SDL_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/input/touch_input.hpp"
+#include "engine/screen/screen.hpp"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* PhaseName(engine::TouchPhase phase) {
+    switch (phase) {
+        case engine::TouchPhase::Down:
+            return "down";
+        case engine::TouchPhase::Move:
+            return "move";
+        case engine::TouchPhase::Up:
+            return "up";
+    }
+    return "up";
+}
+
+const char* AppName(ScriptCommand::AppAction action) {
+    switch (action) {
+        case ScriptCommand::AppAction::Pause:
+            return "pause";
+        case ScriptCommand::AppAction::Resume:
+            return "resume";
+        case ScriptCommand::AppAction::Quit:
+            return "quit";
+    }
+    return "quit";
+}
+
+const char* WindowName(ScriptCommand::WindowEvent event) {
+    switch (event) {
+        case ScriptCommand::WindowEvent::FocusLost:
+            return "focus-lost";
+        case ScriptCommand::WindowEvent::FocusGained:
+            return "focus-gained";
+        case ScriptCommand::WindowEvent::Minimized:
+            return "minimized";
+        case ScriptCommand::WindowEvent::Restored:
+            return "restored";
+        case ScriptCommand::WindowEvent::Resized:
+            return "resized";
+    }
+    return "resized";
+}
+
+}  // namespace
+
+std::string DataDigest(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(folder));
+    std::sort(files.begin(), files.end());
+    // FNV-1a, 64 bits: names and contents, each ended by a zero byte so that no two folders run together.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto feed = [&hash](const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    };
+    for (const fs::path& file : files) {
+        const std::string name = file.generic_string();
+        feed(name.c_str(), name.size() + 1);
+        std::ifstream in(folder / file, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        feed(content.c_str(), content.size() + 1);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+Recorder::Recorder(const std::string& path) : file(path, "recording") {}
+
+Recorder::~Recorder() = default;
+
+void Recorder::Add(const nlohmann::ordered_json& fields) {
+    // Rounded as the trace rounds: the time is for reading; the frames' steps are what replays.
+    if (world) now = std::round(world->Clock().realTime * 1e6) / 1e6;
+    nlohmann::ordered_json line{{"t", now}};
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+    file.Add(line.dump());
+}
+
+void Recorder::Start(engine::World& recorded, const Recording& header) {
+    world = &recorded;
+    width = header.width;
+    height = header.height;
+    file.Add(nlohmann::ordered_json{{"t", 0},
+                                    {"recording",
+                                     {{"version", header.version},
+                                      {"seed", header.seed},
+                                      {"data", header.data},
+                                      {"width", header.width},
+                                      {"height", header.height},
+                                      {"hand", header.hand},
+                                      {"prefs", header.prefs}}}}
+                 .dump());
+    file.Flush();
+    recorded.GetOrAddSystem<engine::TouchInput>().onDelivered = [this](engine::TouchPhase phase, int finger,
+                                                                       engine::Vector2 point) {
+        Add({{"touch", PhaseName(phase)},
+             {"id", finger},
+             {"x", static_cast<double>(point.x) / engine::Screen::width},
+             {"y", static_cast<double>(point.y) / engine::Screen::height}});
+    };
+    recorded.AddSystem<Hooks>(*this);
+}
+
+void Recorder::Played(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Click:
+            Add({{"click", c.text}});
+            break;
+        case ScriptCommand::Kind::App:
+            quit = quit || c.app == ScriptCommand::AppAction::Quit;
+            Add({{"app", AppName(c.app)}});
+            break;
+        case ScriptCommand::Kind::Window:
+            if (c.window == ScriptCommand::WindowEvent::Resized) {
+                width = c.width;
+                height = c.height;
+                Add({{"window", "resized"}, {"width", c.width}, {"height", c.height}});
+            } else {
+                Add({{"window", WindowName(c.window)}, {"paused", c.paused}});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Recorder::Hooks::HandleSdlEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::Window;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            c.window = ScriptCommand::WindowEvent::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            c.window = ScriptCommand::WindowEvent::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            c.window = ScriptCommand::WindowEvent::Minimized;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            c.window = ScriptCommand::WindowEvent::Restored;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (engine::Screen::width == recorder.width && engine::Screen::height == recorder.height) return;
+            c.window = ScriptCommand::WindowEvent::Resized;
+            c.width = engine::Screen::width;
+            c.height = engine::Screen::height;
+            break;
+        default:
+            return;
+    }
+    // The window has had its say by now: the pause is the one it left.
+    c.paused = recorder.world->ApplicationPaused();
+    recorder.Played(c);
+}
+
+Recorder::Hooks::~Hooks() {
+    // The world goes: a session that ended without a script's quit ended by the window, a signal or
+    // its limits.
+    recorder.world = nullptr;
+    if (!recorder.quit) recorder.Add({{"app", "quit"}});
+    recorder.file.Flush();
+}
+
+void Recorder::Hooks::EndFrame(engine::World& world) {
+    recorder.Add({{"dt", static_cast<double>(world.Clock().realDeltaTime)}});
+    recorder.file.Flush();
+}
+
+}  // namespace app
