@@ -198,6 +198,9 @@ TEST_F(GameRunTest, OutputsMayNotBeAnInputOrEachOtherUnderAnySpelling) {
         {{"--prefs", d + "/new.json", "--trace", d + "/dangling.json"}, "as --prefs"},
         {{"--trace", d + "/out.png", "--screenshot", d + "/sub/../out.png"}, "as --trace"},
         {{"--trace", d + "/data/boss-arena/prefs.json"}, "as --prefs"},  // the default preference file
+        {{"--script", d + "/script.jsonl", "--record", d + "/sub/../script.jsonl"}, "--record: '"},
+        {{"--prefs", d + "/prefs.json", "--record", d + "/link.json"}, "--record: '"},
+        {{"--trace", d + "/out.jsonl", "--record", d + "/out.jsonl"}, "is the same file as --record"},
         {{"--prefs", d + "/prefs.json", "--trace", d + "/prefs.json.trace"}, ""},
         {{"--prefs", d + "/new.json", "--trace", d + "/sub/new.json"}, ""},
     };

@@ -1,0 +1,186 @@
+// Sessions recorded with --record and given back to --script: a replay steps the recorded frames
+// and writes the trace the session wrote.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "e2e/game_binary.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "boss_arena_recording_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(fs::exists(e2e::GameBinary())) << e2e::GameBinary() << " is not built";
+        // The rifle held and dragged, a pause and a resume, then a quit.
+        Write("script.jsonl",
+              "{\"t\":0.2,\"touch\":\"down\",\"id\":0,\"x\":0.5,\"y\":0.55}\n"
+              "{\"t\":0.5,\"touch\":\"move\",\"id\":0,\"x\":0.4,\"y\":0.6}\n"
+              "{\"t\":1.7,\"touch\":\"up\",\"id\":0,\"x\":0.4,\"y\":0.6}\n"
+              "{\"t\":1.8,\"click\":\"WeaponItem_Pistol\"}\n"
+              "{\"t\":2.0,\"app\":\"pause\"}\n"
+              "{\"t\":2.2,\"app\":\"resume\"}\n"
+              "{\"t\":3.0,\"app\":\"quit\"}\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The game with its own preference file, stopped after two minutes whatever happens.
+    std::string Game(const std::string& prefs, const std::string& args) const {
+        return "timeout 120 " + e2e::Quote(e2e::GameBinary()) + " --prefs " + Path(prefs) + " " + args;
+    }
+    e2e::Outcome Headless(const std::string& args) const {
+        return e2e::RunCommand(Game("replay-prefs.json", "--headless " + args));
+    }
+    // The script played headless, recorded and traced.
+    void RecordHeadless() const {
+        const e2e::Outcome o = e2e::RunCommand(Game("prefs.json", "--headless --fixed-dt 0.016666667 --seed 7 --script " +
+                                                                      Path("script.jsonl") + " --record " +
+                                                                      Path("rec.jsonl") + " --trace " +
+                                                                      Path("live.jsonl")));
+        ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
+    }
+    std::string Path(const std::string& name) const { return e2e::Quote(dir / name); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    std::vector<nlohmann::json> Lines(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        std::istringstream lines(Read(name));
+        for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToItsTrace) {
+    if (!e2e::OnPath("xvfb-run") || !e2e::OnPath("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool (Debian packages xvfb, xdotool)";
+    // A drag with the mouse through the X server, the focus taken away and given back, then the
+    // window closed by TERM; the script adds its own pause. With a sound device (SDL's dummy one), so
+    // that the only line the machine would add to the trace is not there.
+    Write("drive.sh",
+          "SDL_AUDIODRIVER=dummy " +
+              Game("prefs.json", "--seconds 100 --script " + Path("pause.jsonl") + " --record " +
+                                     Path("rec.jsonl") + " --trace " + Path("live.jsonl")) +
+              " & game=$!\n"
+              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && break; "
+              "sleep 0.1; done\n"
+              "sleep 1\n"
+              "xdotool mousemove --window $w 270 400 mousedown 1; sleep 0.5\n"
+              "xdotool mousemove --window $w 200 380; sleep 0.5\n"
+              "xdotool mousemove --window $w 320 430; sleep 0.5\n"
+              "xdotool mouseup 1; sleep 0.3\n"
+              "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
+              "xdotool windowfocus $w; sleep 0.5\n"
+              "kill -TERM $game; wait $game\n");
+    Write("pause.jsonl", "{\"t\":0.05,\"app\":\"pause\"}\n{\"t\":0.1,\"app\":\"resume\"}\n");
+    const e2e::Outcome live =
+        e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("drive.sh"));
+    ASSERT_EQ(live.exitCode, 0) << (live.errLines.empty() ? "" : live.errLines.back());
+
+    std::vector<std::string> kinds;
+    for (const nlohmann::json& line : Lines("rec.jsonl")) {
+        for (const char* kind : {"touch", "app", "window"})
+            if (line.contains(kind)) kinds.push_back(line.at(kind).get<std::string>());
+        if (line.contains("window") && line.at("window") == "focus-lost") EXPECT_TRUE(line.at("paused"));
+    }
+    EXPECT_THAT(kinds, testing::IsSupersetOf({"down", "move", "up", "pause", "resume", "focus-lost",
+                                               "focus-gained", "quit"}));
+    const std::string trace = Read("live.jsonl");
+    EXPECT_THAT(trace, testing::HasSubstr("\"trigger\":\"ShotAk\"")) << "the drag fired the rifle";
+
+    const e2e::Outcome replay = Headless("--script " + Path("rec.jsonl") + " --trace " + Path("replay.jsonl"));
+    ASSERT_EQ(replay.exitCode, 0) << (replay.errLines.empty() ? "" : replay.errLines.back());
+    EXPECT_TRUE(Read("replay.jsonl") == trace) << "the replay's trace differs from the session's";
+    EXPECT_FALSE(fs::exists(dir / "replay-prefs.json")) << "a replay leaves the preference file alone";
+}
+
+TEST_F(RecordingTest, ARecordingCutMidLineReplaysUpToItsLastWholeFrame) {
+    RecordHeadless();
+    // As a crash mid-write leaves it: the file ends inside a line, halfway through the session.
+    std::string recording = Read("rec.jsonl");
+    size_t cut = recording.size() / 2;
+    while (recording[cut - 1] == '\n' || recording[cut] == '\n') ++cut;
+    recording.resize(cut);
+    Write("cut.jsonl", recording);
+    long frames = 0;
+    for (size_t at = recording.find("\"dt\""); at != std::string::npos; at = recording.find("\"dt\"", at + 1))
+        frames += recording.find('\n', at) != std::string::npos;  // a frame's end that was written whole
+    ASSERT_GT(frames, 10);
+
+    const e2e::Outcome o = Headless("--script " + Path("cut.jsonl") + " --trace " + Path("replay.jsonl"));
+    ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
+    EXPECT_THAT(o.out, testing::HasSubstr("ran " + std::to_string(frames) + " frames headless"));
+    // The session's trace up to that frame, then only what quitting at its end adds.
+    const std::vector<nlohmann::json> live = Lines("live.jsonl"), replay = Lines("replay.jsonl");
+    size_t same = 0;
+    while (same < live.size() && live[same].at("frame").get<long>() <= frames) ++same;
+    ASSERT_GE(replay.size(), same);
+    for (size_t i = 0; i < replay.size(); ++i) {
+        if (i < same) {
+            EXPECT_EQ(replay[i], live[i]) << "line " << i;
+        } else {
+            EXPECT_EQ(replay[i].at("frame").get<long>(), frames) << replay[i];
+        }
+    }
+}
+
+TEST_F(RecordingTest, ARecordingFromAnotherBuildOrOtherDataIsRefusedUnlessForced) {
+    RecordHeadless();
+    std::vector<nlohmann::json> lines = Lines("rec.jsonl");
+    lines[0]["recording"]["version"] = "0.0.1";
+    std::string other;
+    for (const nlohmann::json& line : lines) other += line.dump() + "\n";
+    Write("other-build.jsonl", other);
+    // The same data but for a space: another digest, the same game.
+    const fs::path source = fs::path(std::getenv("BOSS_ARENA_SOURCE")) / "assets" / "data";
+    fs::copy(source, dir / "data", fs::copy_options::recursive);
+    std::ofstream(dir / "data" / "GameData.json", std::ios::app) << " ";
+    const std::string otherData = " --data " + Path("data");
+
+    const struct {
+        std::string args;
+        int exitCode;
+        const char* line;  // what the one line on stderr says; empty: no line
+    } cases[] = {
+        {"--script " + Path("other-build.jsonl"), 2, "was recorded by version 0.0.1, this is "},
+        {"--script " + Path("rec.jsonl") + otherData, 2, "was recorded on other data (digest "},
+        {"--script " + Path("other-build.jsonl") + " --force", 0, "replaying it as --force asks"},
+        {"--script " + Path("rec.jsonl") + otherData + " --force", 0, "replaying it as --force asks"},
+        {"--script " + Path("rec.jsonl"), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::remove(dir / "replay.jsonl");
+        const e2e::Outcome o = Headless(c.args + " --trace " + Path("replay.jsonl"));
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        std::vector<std::string> said;
+        for (const std::string& line : o.errLines)
+            if (line.rfind("boss-arena: ", 0) == 0) said.push_back(line);
+        if (*c.line == '\0') {
+            EXPECT_THAT(said, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(said, testing::ElementsAre(testing::HasSubstr(c.line)));
+        }
+        // A refused recording writes nothing; a forced one plays the same game.
+        EXPECT_EQ(fs::exists(dir / "replay.jsonl"), c.exitCode == 0);
+        if (c.exitCode == 0) EXPECT_TRUE(Read("replay.jsonl") == Read("live.jsonl"));
+    }
+}
+
+}  // namespace
