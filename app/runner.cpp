@@ -18,6 +18,7 @@
 #include "app/recorder.hpp"
 #include "app/script.hpp"
 #include "app/trace_file.hpp"
+#include "app/window_replay.hpp"
 #include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
@@ -138,7 +139,10 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
         engine::Application application(world, settings);
         application.SetPauseOnFocusLoss(GameOptions::PauseOnFocusLoss);
         current = &application;
-        const int code = application.Run(limits);
+        ScriptPlayer* recording = world.GetSystem<ScriptPlayer>();
+        const int code = recording && recording->Recorded()
+                             ? WindowReplay(application, world, *recording).Run(limits)
+                             : application.Run(limits);
         current = nullptr;
         return code;
     } catch (const engine::NoDisplayError& e) {
@@ -270,11 +274,11 @@ int Run(const Options& options) {
                 }
                 std::fprintf(stderr, "boss-arena: %s; replaying it as --force asks\n", why.c_str());
             }
-            // The session as it was: its seed, screen, hand and preferences.
+            // The session as it was: its seed, screen, hand and preferences; a window shows the fingers.
             session.seed = recording->seed;
             session.width = recording->width;
             session.height = recording->height;
-            session.hand = recording->hand;
+            session.hand = recording->hand || !options.headless;
             session.prefsPath = replayPrefs.emplace(*recording).Path();
         }
         if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);

@@ -110,6 +110,36 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
     EXPECT_FALSE(fs::exists(dir / "replay-prefs.json")) << "a replay leaves the preference file alone";
 }
 
+TEST_F(RecordingTest, AWindowReplaysTheSessionWithTheHandAndKeepsTheViewersInputOut) {
+    if (!e2e::OnPath("xvfb-run") || !e2e::OnPath("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool (Debian packages xvfb, xdotool)";
+    RecordHeadless();
+    // While it plays, the viewer drags across the arena and takes the focus away.
+    Write("watch.sh",
+          "SDL_AUDIODRIVER=dummy " +
+              Game("prefs.json", "--script " + Path("rec.jsonl") + " --trace " + Path("window.jsonl")) +
+              " & game=$!\n"
+              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && break; "
+              "sleep 0.1; done\n"
+              "xdotool mousemove --window $w 100 300 mousedown 1 mousemove --window $w 400 500 mouseup 1\n"
+              "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null)\n"
+              "wait $game\n");
+    const e2e::Outcome o =
+        e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("watch.sh"));
+    ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
+    // The session's trace, and besides it only the hand's own objects.
+    std::string game, hand;
+    std::istringstream lines(Read("window.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string obj = nlohmann::json::parse(line).value("obj", "");
+        const bool ofHand = obj == "HandCanvas" || obj == "HandController" || obj == "handTrans" ||
+                            obj == "handImg" || obj == "clickEff";
+        (ofHand ? hand : game) += line + "\n";
+    }
+    EXPECT_TRUE(game == Read("live.jsonl")) << "the window replayed another game";
+    EXPECT_THAT(hand, testing::HasSubstr("\"obj\":\"handTrans\"")) << "the hand showed the finger";
+}
+
 TEST_F(RecordingTest, ARecordingCutMidLineReplaysUpToItsLastWholeFrame) {
     RecordHeadless();
     // As a crash mid-write leaves it: the file ends inside a line, halfway through the session.
