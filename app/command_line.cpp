@@ -109,8 +109,10 @@ const char* UsageText() {
            "  --version          show the game's version\n"
            "  --headless         run without a window, GPU or sound device\n"
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
+           "  --reset-progress   clear the saved progress (the level reached), after asking\n"
+           "  --yes              with --reset-progress: clear it without asking\n"
            "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds of game time (at most 1e9)\n"
+           "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
            "  --seed N           seed the random numbers (a window played live draws its own)\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
@@ -141,6 +143,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--hand") {
             o.hand = true;
+        } else if (a == "--reset-progress") {
+            o.resetProgress = true;
+        } else if (a == "--yes") {
+            o.yes = true;
         } else if (a == "--frames") {
             o.frames = ParseInteger(a, value(), 0, LONG_MAX);
         } else if (a == "--seconds") {
@@ -179,6 +185,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError{"unknown option '" + a + "' (try --help)"};
         }
     }
+    if (o.yes && !o.resetProgress) throw UsageError{"--yes goes with --reset-progress only"};
     if (o.headless && !o.screenshotPath.empty())
         throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
     if (o.prefsPath.empty()) o.prefsPath = engine::PrefsStore::DefaultPath().string();

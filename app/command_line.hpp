@@ -12,6 +12,8 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
+    bool resetProgress = false;
+    bool yes = false;  // reset without asking
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;

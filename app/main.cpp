@@ -1,8 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/progress_reset.hpp"
 #include "app/runner.hpp"
 
 int main(int argc, char** argv) {
@@ -21,5 +25,8 @@ int main(int argc, char** argv) {
         std::puts("boss-arena " BOSS_ARENA_VERSION);
         return 0;
     }
+    if (options.resetProgress)
+        return app::ResetProgress(options.prefsPath, options.yes, isatty(STDIN_FILENO) ? &std::cin : nullptr,
+                                  std::cout, std::cerr);
     return app::Run(options);
 }

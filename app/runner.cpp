@@ -19,6 +19,7 @@
 #include "app/script.hpp"
 #include "app/trace_file.hpp"
 #include "app/window_replay.hpp"
+#include "content/game_files.hpp"
 #include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
@@ -87,14 +88,15 @@ class VideoWarmUp {
     bool glLoaded = false;
 };
 
-std::string DataFolder(const Options& options) {
-    return options.dataDir.empty() ? BOSS_ARENA_DATA_DIR : options.dataDir;
+// The data the game reads: --data's folder, else the one it was installed with.
+std::filesystem::path GameData(const Options& options) {
+    return options.dataDir.empty() ? content::DataFolder() : std::filesystem::path(options.dataDir);
 }
 
 // The content, the data and the scene, built into the world; the data's error when it does not load.
 std::string BuildGame(engine::World& world, const Options& options) {
     ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded = LoadGameAssets(DataFolder(options), catalog);
+    DataLoadResult loaded = LoadGameAssets(GameData(options), catalog);
     if (!loaded.assets) return loaded.error;
     AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
     if (options.hand) {
@@ -198,7 +200,7 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
     }
     world.GetOrAddSystem<engine::TouchInput>();
     if (recorder) {
-        recorder->Start(world, {BOSS_ARENA_VERSION, *options.seed, DataDigest(DataFolder(options)), options.width,
+        recorder->Start(world, {BOSS_ARENA_VERSION, *options.seed, DataDigest(GameData(options)), options.width,
                                 options.height, options.hand, prefs.Values()});
     }
     world.AddSystem<engine::AudioSystem>(
@@ -222,6 +224,18 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
         options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
     engine::PrefsStore::SetCurrent(nullptr);
     return code;
+}
+
+// The installed folders the game cannot start without, as the one line that names the one missing.
+std::string MissingGameFiles(const Options& options) {
+    std::error_code ec;
+    const std::filesystem::path data = content::DataFolder(), sounds = content::GeneratedSoundFolder();
+    if (options.dataDir.empty() && !std::filesystem::is_directory(data, ec))
+        return "no game data in '" + data.string() +
+               "' (looked for beside the game's executable; --data DIR reads it from DIR)";
+    if (!std::filesystem::is_directory(sounds, ec))
+        return "no sounds in '" + sounds.string() + "' (looked for beside the game's executable)";
+    return {};
 }
 
 // A private folder for the preferences a recording replays on, so the player's own are left alone.
@@ -250,7 +264,7 @@ std::string Mismatch(const Options& options, const Recording& recording) {
     const std::string file = "'" + options.scriptPath + "'";
     if (recording.version != BOSS_ARENA_VERSION)
         return file + " was recorded by version " + recording.version + ", this is " + BOSS_ARENA_VERSION;
-    const std::string digest = DataDigest(DataFolder(options));
+    const std::string digest = DataDigest(GameData(options));
     if (recording.data != digest)
         return file + " was recorded on other data (digest " + recording.data + ", this data's " + digest + ")";
     return {};
@@ -259,6 +273,10 @@ std::string Mismatch(const Options& options, const Recording& recording) {
 }  // namespace
 
 int Run(const Options& options) {
+    if (const std::string missing = MissingGameFiles(options); !missing.empty()) {
+        std::fprintf(stderr, "boss-arena: %s\n", missing.c_str());
+        return 2;
+    }
     Script script;
     std::unique_ptr<TraceFile> trace;
     std::unique_ptr<Recorder> recorder;

@@ -243,8 +243,9 @@ void ScriptPlayer::ReadInput(engine::World& world) {
         }
         return;
     }
-    // A command is due in the first frame whose game time has reached it.
-    while (next < commands.size() && commands[next].t <= world.Clock().gameTime + 1e-6) {
+    // A command is due in the first frame whose run's clock has reached it: real seconds since the
+    // start, which go on through a pause (so a script can resume) and are not slowed by slow motion.
+    while (next < commands.size() && commands[next].t <= world.Clock().realTime + 1e-6) {
         Execute(world, commands[next]);
         ++next;
     }

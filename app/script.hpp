@@ -13,7 +13,7 @@
 
 namespace app {
 
-// One line of an input script (JSON Lines), at run time `t`:
+// One line of an input script (JSON Lines), at `t` seconds of the run's clock (FrameClock::realTime):
 //   {"t":1.0,"touch":"down","id":0,"x":0.5,"y":0.6}   down | move | up; x, y fractions of the screen
 //   {"t":2.0,"click":"ContinueButton"}                  press a UI object by name
 //   {"t":3.0,"app":"pause"}                             pause | resume | quit

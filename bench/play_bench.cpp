@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_files.hpp"
 #include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/window.hpp"
@@ -76,7 +77,7 @@ class Play {
         world.GetOrAddSystem<engine::TouchInput>();
         world.AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
         ContentCatalog catalog = content::RegisterContent(world);
-        DataLoadResult loaded = LoadGameAssets(BOSS_ARENA_DATA_DIR, catalog);
+        DataLoadResult loaded = LoadGameAssets(content::DataFolder(), catalog);
         if (!loaded.assets) {
             error = loaded.error;
             return;

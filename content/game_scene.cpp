@@ -15,6 +15,7 @@
 #include "boss/tag_extension.hpp"
 #include "content/beam_weapons.hpp"
 #include "content/boss_animation.hpp"
+#include "content/game_files.hpp"
 #include "content/hud.hpp"
 #include "content/launchers.hpp"
 #include "content/looks.hpp"

@@ -19,6 +19,7 @@
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
+#include "ui/pause_banner.hpp"
 #include "ui/pixel_text.hpp"
 #include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
@@ -162,6 +163,17 @@ engine::Button& BuildSettingsButton(engine::World& world, engine::Transform& can
     Paint(rect, Color::White(), true).SetSprite(GearSprite());
     DropShadow(rect, {4, -4}, 0.35f);
     return rect.Owner().AddComponent<engine::Button>();
+}
+
+// Dims the arena under "PAUSED" while the application is paused; under the settings button, which
+// still opens the settings then.
+void BuildPauseBanner(engine::World& world, engine::Transform& canvas) {
+    RectTransform& cover = MakeRect(world, "PauseBanner", canvas, Stretched());
+    PauseBanner& banner = cover.Owner().AddComponent<PauseBanner>();
+    banner.graphics.emplace_back(Paint(cover, {0.02f, 0.02f, 0.06f, 0.5f}));
+    banner.graphics.emplace_back(Label(world, "PausedLabel", cover.GetTransform(), "PAUSED", {1, 1, 0.94f, 1},
+                                       {0.1f, 0.12f, 0.2f, 1}, 16, {0, 420}));
+    for (const engine::Ref<engine::Graphic>& graphic : banner.graphics) graphic->SetEnabled(false);
 }
 
 // Stretched over `parent` less `inset` all round.
@@ -383,6 +395,7 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
 
     hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
     hud.bottomPanel = BuildBottomPanel(world, parent, config, std::move(groupDatas), hud);
+    BuildPauseBanner(world, parent);
     // The game-over panel covers the settings button while it is up; the settings cover everything.
     engine::Button& settingsButton = BuildSettingsButton(world, parent);
     hud.gameOverPanel = BuildGameOverPanel(world, parent, hud.continueButton);

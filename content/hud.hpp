@@ -70,7 +70,8 @@ struct Hud {
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
-// weapon bar; touches that start on it are the UI's) and "GameOverPanel" (banner and
+// weapon bar; touches that start on it are the UI's), "PauseBanner" (shown only while the
+// application is paused), "GameOverPanel" (banner and
 // "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
 // "SettingsButton" at the top right opens it: a switch per option ("ToggleSound", "ToggleMusic",
 // "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake") and

@@ -26,8 +26,4 @@ void AddClips(ContentCatalog& catalog, const std::filesystem::path& folder) {
     }
 }
 
-std::filesystem::path GeneratedSoundFolder() {
-    return BOSS_ARENA_SOUND_DIR;
-}
-
 }  // namespace content

@@ -10,7 +10,5 @@ namespace content {
 // use. A file named after another clip and a number (BossLa2, BossLa3) is a take of it too: asking
 // for "BossLa" plays one of the three at random.
 void AddClips(ContentCatalog& catalog, const std::filesystem::path& folder);
-// The folder the build writes the synthesised clips into.
-std::filesystem::path GeneratedSoundFolder();
 
 }  // namespace content

@@ -452,6 +452,31 @@ Icon Knob() {
             0.02f};
 }
 
+// The game's own icon for the desktop: the bald boss scowling in a red crosshair, on a dark tile.
+Icon Boss(int pixels) {
+    const Vec c{0.5f, 0.47f};
+    const Color skin{0.96f, 0.76f, 0.58f, 1}, shade{0.84f, 0.58f, 0.42f, 1}, aim{0.95f, 0.16f, 0.12f, 1};
+    const Sdf brow = Polygon({{0.3f, 0.6f}, {0.46f, 0.53f}, {0.47f, 0.57f}, {0.31f, 0.65f}}, 0.012f);
+    const Sdf frown = Intersect(Ring({0.5f, 0.22f}, 0.17f, 0.13f), Box({0.5f, 0.37f}, {0.2f, 0.06f}));
+    const Sdf ticks = Union(Union(Box({0.5f, 0.1f}, {0.022f, 0.075f}), Box({0.5f, 0.9f}, {0.022f, 0.075f})),
+                            Union(Box({0.1f, 0.5f}, {0.075f, 0.022f}), Box({0.9f, 0.5f}, {0.075f, 0.022f})));
+    Icon icon{{
+                  {Box({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), {0.46f, 0.52f, 0.64f, 1}},
+                  {Box({0.5f, 0.5f}, {0.44f, 0.44f}, 0.13f), {0.12f, 0.14f, 0.2f, 1}},
+                  {Union(Circle({0.22f, 0.47f}, 0.07f), Circle({0.78f, 0.47f}, 0.07f)), shade},
+                  {Ellipse(c, {0.27f, 0.3f}), skin},
+                  {Ellipse({0.42f, 0.69f}, {0.08f, 0.04f}, 20), {1, 0.9f, 0.78f, 1}},
+                  {Union(brow, Mirrored(brow)), kInk},
+                  {Union(Circle({0.4f, 0.5f}, 0.035f), Circle({0.6f, 0.5f}, 0.035f)), kInk},
+                  {frown, {0.55f, 0.16f, 0.14f, 1}},
+                  {Union(Ring({0.5f, 0.5f}, 0.38f, 0.34f), ticks), aim},
+              },
+              0,
+              0};
+    icon.height = pixels;
+    return icon;
+}
+
 // Drawn at half the canvas's units: sharp enough on a full-size phone, and quick to draw.
 constexpr float kArtPixelsPerUnit = 0.5f;
 
@@ -472,6 +497,10 @@ std::shared_ptr<engine::Sprite> CloseSprite() {
 }
 std::shared_ptr<engine::Sprite> KnobSprite() {
     return Draw("uiKnob", Knob());
+}
+
+std::shared_ptr<engine::Sprite> GameIconSprite(int pixels) {
+    return Draw("gameIcon", Boss(pixels));
 }
 
 std::shared_ptr<engine::Sprite> PanelSprite(std::string name, Vec size, float radius, Color rim, Color face) {

@@ -24,6 +24,8 @@ std::shared_ptr<engine::Sprite> GearSprite();
 std::shared_ptr<engine::Sprite> CloseSprite();
 // A switch's white knob.
 std::shared_ptr<engine::Sprite> KnobSprite();
+// The game's icon for the desktop, `pixels` square.
+std::shared_ptr<engine::Sprite> GameIconSprite(int pixels);
 // A rounded rectangle for a rectangle of `size` canvas units, corners of `radius` units: `face`
 // inside a `rim` that shows a thicker lip along the bottom.
 std::shared_ptr<engine::Sprite> PanelSprite(std::string name, engine::Vector2 size, float radius,

@@ -153,7 +153,7 @@ int Application::Run(const RunLimits& limits) {
         Frame(limits.fixedDt.value_or(measured));
         ++frames;
         if (limits.frames && frames >= *limits.frames) break;
-        if (limits.seconds && world.Clock().gameTime + 1e-9 >= *limits.seconds) break;
+        if (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) break;
     }
     const int code = limits.screenshotPath.empty() || WriteScreenshot(limits.screenshotPath) ? 0 : 1;
     world.Quit();

@@ -20,7 +20,7 @@ class World;
 // When a windowed run ends by itself, and what it leaves behind.
 struct RunLimits {
     std::optional<long> frames;
-    std::optional<double> seconds;  // of game time
+    std::optional<double> seconds;  // of the run's clock (FrameClock::realTime), which a pause does not stop
     std::optional<float> fixedDt;   // every frame advances by this instead of the measured time
     std::string screenshotPath;     // written after the last frame, when set
 };

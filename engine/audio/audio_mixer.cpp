@@ -80,4 +80,10 @@ void AudioMixer::Advance(float dt) {
     OnAdvanced();
 }
 
+void AudioMixer::SetPaused(bool value) {
+    if (paused == value) return;
+    paused = value;
+    OnPausedChanged();
+}
+
 }  // namespace engine

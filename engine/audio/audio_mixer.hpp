@@ -58,6 +58,10 @@ class AudioMixer {
     // Moves every voice on by `dt` seconds of game time; one that reaches its clip's end without
     // looping ends.
     void Advance(float dt);
+    // While paused the device plays nothing; the world moves no voice on meanwhile, as no game time
+    // passes, so the sound goes on where it stopped.
+    void SetPaused(bool value);
+    bool Paused() const { return paused; }
 
   protected:
     // A voice that reaches its end needs no word: the device plays it out by itself.
@@ -65,6 +69,7 @@ class AudioMixer {
     virtual void OnVoiceChanged(const Voice&) {}
     virtual void OnVoiceStopped(VoiceId) {}
     virtual void OnAdvanced() {}
+    virtual void OnPausedChanged() {}
 
   private:
     VoiceId Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop, bool oneShot);
@@ -74,6 +79,7 @@ class AudioMixer {
     std::vector<Voice> voices;  // by id, which is the order they started in
     VoiceId nextId = 1;
     std::mt19937_64 takeDraws{0};
+    bool paused = false;
 };
 
 }  // namespace engine

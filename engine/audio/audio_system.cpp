@@ -17,4 +17,8 @@ void AudioSystem::Advance(World&, float dt) {
     mixer->Advance(dt);
 }
 
+void AudioSystem::OnApplicationPause(World&, bool paused) {
+    mixer->SetPaused(paused);
+}
+
 }  // namespace engine

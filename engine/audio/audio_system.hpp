@@ -14,9 +14,9 @@ enum class AudioBackend {
            // when none opens
 };
 
-// Owns the world's mixer and moves its voices on by game time each frame. Audio sources find it
-// through the world once and keep it; one made on demand has the null mixer, so the windowed runner
-// adds the Sdl one before any scene is built.
+// Owns the world's mixer and moves its voices on by game time each frame; the mixer is paused with
+// the application. Audio sources find it through the world once and keep it; one made on demand has
+// the null mixer, so the windowed runner adds the Sdl one before any scene is built.
 class AudioSystem final : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Audio;
@@ -29,6 +29,7 @@ class AudioSystem final : public WorldSystem {
     // For those that keep the mixer without outliving the system's hold on it.
     std::weak_ptr<AudioMixer> MixerHandle() const { return mixer; }
     void Advance(World& world, float dt) override;
+    void OnApplicationPause(World& world, bool paused) override;
 
   private:
     std::shared_ptr<AudioMixer> mixer;

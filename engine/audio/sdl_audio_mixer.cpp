@@ -76,7 +76,7 @@ void SdlAudioMixer::Settle() {
         return;
     }
     state = DeviceState::Open;
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device, Paused() ? 1 : 0);
 }
 
 SdlAudioMixer::DeviceState SdlAudioMixer::WaitUntilOpened() {
@@ -132,6 +132,10 @@ void SdlAudioMixer::OnAdvanced() {
     if (state == DeviceState::Silent) return;
     SendBacklog();
     ReleaseClips();
+}
+
+void SdlAudioMixer::OnPausedChanged() {
+    if (state == DeviceState::Open) SDL_PauseAudioDevice(device, Paused() ? 1 : 0);
 }
 
 void SdlAudioMixer::Send(const Command& command) {

@@ -75,6 +75,7 @@ class SdlAudioMixer final : public AudioMixer {
     void OnVoiceChanged(const Voice& voice) override;
     void OnVoiceStopped(VoiceId id) override;
     void OnAdvanced() override;
+    void OnPausedChanged() override;
     void Send(const Command& command);
     void SendBacklog();
     void ReleaseClips();

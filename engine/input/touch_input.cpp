@@ -43,7 +43,8 @@ void TouchInput::AddListener(TouchListener& listener, bool allFingers) {
             return;
         }
     }
-    listeners.push_back({&listener, Ref<Component>(dynamic_cast<Component*>(&listener)), allFingers});
+    listeners.push_back({&listener, Ref<Component>(dynamic_cast<Component*>(&listener)), allFingers,
+                         listener.HearsWhilePaused()});
 }
 
 void TouchInput::RemoveListener(TouchListener& listener) {
@@ -151,6 +152,17 @@ void TouchInput::HandleSdlEvent(const SDL_Event& e) {
 }
 
 void TouchInput::ReadInput(World& world) {
+    const bool paused = world.ApplicationPaused();
+    // Back from a pause: those deaf in it hear of the fingers that went down meanwhile.
+    if (!paused) {
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (held[i].downHeardByAll) continue;
+            held[i].downHeardByAll = true;
+            const Held down = held[i];
+            Dispatch(world, &TouchListener::OnFingerDown, "finger down", down, Audience::DeafWhilePaused);
+        }
+    }
+    const Audience now = paused ? Audience::HearingWhilePaused : Audience::All;
     // Events a listener injects now wait for the next frame.
     std::swap(pending, delivering);
     for (const Event& e : delivering) {
@@ -164,11 +176,11 @@ void TouchInput::ReadInput(World& world) {
                     break;
                 }
                 const bool overUi = isOverUi && isOverUi(e.point);
-                const Held down{{e.index, e.point, overUi}, !(ignoreFingersOverUi && overUi)};
+                const Held down{{e.index, e.point, overUi}, !(ignoreFingersOverUi && overUi), !paused};
                 held.insert(std::find_if(held.begin(), held.end(),
                                          [&e](const Held& h) { return h.finger.index > e.index; }),
                             down);
-                Dispatch(world, &TouchListener::OnFingerDown, "finger down", down);
+                Dispatch(world, &TouchListener::OnFingerDown, "finger down", down, now);
                 break;
             }
             case TouchPhase::Move:
@@ -179,7 +191,8 @@ void TouchInput::ReadInput(World& world) {
                     Held up = *it;
                     up.finger.screenPosition = e.point;
                     held.erase(it);
-                    Dispatch(world, &TouchListener::OnFingerUp, "finger up", up);
+                    Dispatch(world, &TouchListener::OnFingerUp, "finger up", up,
+                             up.downHeardByAll ? Audience::All : Audience::HearingWhilePaused);
                 }
                 break;
         }
@@ -187,17 +200,20 @@ void TouchInput::ReadInput(World& world) {
     delivering.clear();
     for (size_t i = 0; i < held.size(); ++i) {
         const Held update = held[i];
-        Dispatch(world, &TouchListener::OnFingerUpdate, "finger update", update);
+        Dispatch(world, &TouchListener::OnFingerUpdate, "finger update", update, now);
     }
 }
 
-void TouchInput::Dispatch(World& world, Handler handler, const char* step, const Held& finger) {
+void TouchInput::Dispatch(World& world, Handler handler, const char* step, const Held& finger,
+                          Audience audience) {
     ++dispatchDepth;
     // Listeners added meanwhile hear from the next event on.
     const size_t count = listeners.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry entry = listeners[i];
         if (!entry.listener || !(entry.allFingers || finger.toGameplay)) continue;
+        if (audience != Audience::All && entry.hearsWhilePaused != (audience == Audience::HearingWhilePaused))
+            continue;
         TouchListener* listener = entry.listener;
         auto call = [&] { (listener->*handler)(finger.finger); };
         if (entry.component.GetHandle() != Handle{}) {

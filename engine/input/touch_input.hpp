@@ -25,6 +25,11 @@ class TouchListener {
     // Every frame for every held finger, moved or not.
     virtual void OnFingerUpdate(const Finger&) {}
     virtual void OnFingerUp(const Finger&) {}
+    // Whether it hears fingers while the application is paused, as the interface does. One that
+    // does not hears nothing then: a finger that goes down in the pause reaches it at the resume,
+    // if still held, and one it heard go down still reaches it when lifted.
+    // Asked once, when it is added.
+    virtual bool HearsWhilePaused() const { return false; }
 };
 
 enum class TouchPhase { Down, Move, Up };
@@ -73,13 +78,17 @@ class TouchInput final : public WorldSystem, public SdlEventSink {
     struct Held {
         Finger finger;
         bool toGameplay;
+        bool downHeardByAll = true;  // false while the listeners deaf in a pause have not heard it
     };
     struct Entry {
         TouchListener* listener;
         Ref<Component> component;  // empty when the listener is not one
         bool allFingers;
+        bool hearsWhilePaused;
     };
     using Handler = void (TouchListener::*)(const Finger&);
+    // Which listeners an event reaches, by whether they hear while paused.
+    enum class Audience { All, HearingWhilePaused, DeafWhilePaused };
 
     void Queue(TouchPhase phase, int index, Vector2 point);
     void ContactDown(bool mouse, SDL_TouchID touch, SDL_FingerID finger, Vector2 point);
@@ -87,7 +96,8 @@ class TouchInput final : public WorldSystem, public SdlEventSink {
     void ContactUp(bool mouse, SDL_TouchID touch, SDL_FingerID finger, Vector2 point);
     Contact* FindContact(bool mouse, SDL_TouchID touch, SDL_FingerID finger);
     int FreeIndex() const;
-    void Dispatch(World& world, Handler handler, const char* step, const Held& held);
+    void Dispatch(World& world, Handler handler, const char* step, const Held& held,
+                  Audience audience = Audience::All);
 
     std::vector<Event> pending;
     std::vector<Event> delivering;

@@ -42,8 +42,13 @@ class WorldSystem {
     virtual void ReadInput(World&) {}
     virtual void PhysicsStep(World&, float /*dt*/) {}
     virtual void Advance(World&, float /*dt*/) {}
+    // In a paused frame, instead of Advance: what moves on while game time stands still (the
+    // interface), by the frame's real length.
+    virtual void AdvancePaused(World&, float /*realDt*/) {}
     virtual void Draw(World&) {}
     virtual void EndFrame(World&) {}
+    // The application was paused or resumed (World::SetApplicationPaused).
+    virtual void OnApplicationPause(World&, bool /*paused*/) {}
 };
 
 namespace detail {
@@ -70,6 +75,10 @@ size_t ClassIndex() {
 //   7. end-of-frame routines resume; deferred destroys, then delayed destroys whose time has come.
 //   8. systems end the frame.
 // Components take part in 2, 4 and 5 once their OnFirstFrame has run, while active and enabled.
+// While the application is paused no game time passes: a frame reads input, draws and does 7's
+// destroys and 8, and only AdvancePaused runs in 5; 2, 3, 4, the routines and Advance wait for the
+// resume, which goes on where the pause stopped. A pause or resume made while input is read (by a
+// script, which plays first) holds for that whole frame.
 // Every call into a component is guarded: an exception is logged naming the object and the step.
 // Systems run by their SystemPlace; one added during a step joins it if its place is still to come.
 //
@@ -157,6 +166,7 @@ class World {
         for (size_t i = 0; i < dispatch.size(); ++i)
             if (Ready(*dispatch[i])) f(*dispatch[i]);
     }
+    // Tells every component and system, then holds game time from the next step on (see above).
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return paused; }
     // Tells every component, once, that the application quits; the caller ends the loop.
@@ -235,6 +245,9 @@ class World {
     static void MakeCurrent();
     void EnterFrame();
     void LeaveFrame();
+    // This frame's game time: run on from where the previous frame left it, or held there.
+    void RunGameTime();
+    void HoldGameTime();
     void InsertSystem(SystemPlace place, size_t typeIndex, std::unique_ptr<WorldSystem> system);
     // Calls `f` on every system in frame order; one added meanwhile is called if its place comes later.
     template <class F>
@@ -313,6 +326,9 @@ class World {
     RoutineScheduler routines;
     FrameClock clock;
     double fixedAccumulator = 0;
+    double previousGameTime = 0;  // where this frame's game time starts
+    float frameDt = 0;            // this frame's real length
+    bool readingInput = false;
     uint64_t nextCreationOrder = 0;
     int batchDepth = 0;
     int templateDepth = 0;

@@ -49,6 +49,18 @@ void World::ReportError(Component& component, const char* step, const char* what
     Log::Error(std::string("Exception in ") + step + " of " + detail::Describe(component) + ": " + what);
 }
 
+void World::RunGameTime() {
+    clock.deltaTime = frameDt * clock.timeScale;
+    clock.gameTime = previousGameTime + clock.deltaTime;
+    routines.SetClock(clock.gameTime, clock.frameCount);
+}
+
+void World::HoldGameTime() {
+    clock.deltaTime = 0;
+    clock.gameTime = previousGameTime;
+    routines.SetClock(clock.gameTime, clock.frameCount);
+}
+
 void World::Frame(float dt) {
     // While its frame runs, this world is the current one, whatever other worlds live.
     struct Framing {
@@ -60,11 +72,26 @@ void World::Frame(float dt) {
     ++clock.frameCount;
     clock.realDeltaTime = dt;
     clock.realTime += dt;
-    clock.deltaTime = dt * clock.timeScale;
-    clock.gameTime += clock.deltaTime;
-    routines.SetClock(clock.gameTime, clock.frameCount);
+    frameDt = dt;
+    previousGameTime = clock.gameTime;
+    if (paused) {
+        HoldGameTime();
+    } else {
+        RunGameTime();
+    }
 
+    readingInput = true;
     ForEachSystem([this](WorldSystem& s) { s.ReadInput(*this); });
+    readingInput = false;
+
+    if (paused) {
+        ForEachSystem([this, dt](WorldSystem& s) { s.AdvancePaused(*this, dt); });
+        ForEachSystem([this](WorldSystem& s) { s.Draw(*this); });
+        ProcessDestroys();
+        Compact();
+        ForEachSystem([this](WorldSystem& s) { s.EndFrame(*this); });
+        return;
+    }
 
     fixedAccumulator += clock.deltaTime;
     int steps = 0;
@@ -116,10 +143,19 @@ void World::Frame(float dt) {
 
 void World::SetApplicationPaused(bool value) {
     paused = value;
+    // The script that pauses plays before anything else of the frame has read the time.
+    if (readingInput) {
+        if (value) {
+            HoldGameTime();
+        } else {
+            RunGameTime();
+        }
+    }
     std::vector<Component*> list = components;
     for (Component* c : list)
         if (!c->destroyed && c->created && !c->owner->isTemplate)
             Guard(*c, "application pause", [c, value] { c->OnApplicationPause(value); });
+    ForEachSystem([this, value](WorldSystem& s) { s.OnApplicationPause(*this, value); });
 }
 
 void World::Quit() {

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/log/log.hpp"
 #include "engine/scene/transform.hpp"
@@ -29,6 +30,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 Tween& Tween::SetEase(Ease ease) {
     if (state) state->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetRealTime() {
+    if (state) state->realTime = true;
     return *this;
 }
 
@@ -115,17 +121,25 @@ int Tweens::ActiveCount() {
                                           [](const auto& s) { return s->active && s->target; }));
 }
 
-void Tweens::Advance(World&, float dt) {
+void Tweens::Advance(World& world, float dt) {
+    Step(dt, world.Clock().realDeltaTime);
+}
+
+void Tweens::AdvancePaused(World&, float realDt) {
+    Step(std::nullopt, realDt);
+}
+
+void Tweens::Step(std::optional<float> gameDt, float realDt) {
     // Tweens started by a completion begin advancing next frame.
     const size_t count = running.size();
     for (size_t i = 0; i < count; ++i) {
         const auto s = running[i];
-        if (!s->active) continue;
+        if (!s->active || (!s->realTime && !gameDt)) continue;
         if (!s->target) {
             s->active = false;
             continue;
         }
-        s->elapsed += dt;
+        s->elapsed += s->realTime ? realDt : *gameDt;
         if (s->elapsed >= s->duration - 1e-5f) {  // frame times add up with rounding
             Complete(*s);
         } else {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -22,6 +23,9 @@ class Tween {
     // destroyed one.
     Tween& OnComplete(std::function<void()> callback);
     Tween& SetEase(Ease ease);
+    // Runs by the frame's real length instead of game time: untouched by the time scale and going on
+    // while the application is paused, as the interface does.
+    Tween& SetRealTime();
     bool IsActive() const;
     // Stops it; with `complete`, it first jumps to its end value and runs its completion.
     void Kill(bool complete = false);
@@ -35,14 +39,15 @@ class Tween {
         float duration = 0;
         float elapsed = 0;
         Ease ease = Ease::OutQuad;
+        bool realTime = false;
         bool active = true;
     };
     explicit Tween(std::shared_ptr<State> s) : state(std::move(s)) {}
     std::shared_ptr<State> state;
 };
 
-// Moves values over a duration of game time. Tweens advance after the frame's routines; a tween
-// whose target is destroyed stops without completing.
+// Moves values over a duration of game time (or of real time, see SetRealTime). Tweens advance after
+// the frame's routines; a tween whose target is destroyed stops without completing.
 class Tweens final : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Tweens;
@@ -58,9 +63,12 @@ class Tweens final : public WorldSystem {
     static int ActiveCount();
 
     void Advance(World& world, float dt) override;
+    void AdvancePaused(World& world, float realDt) override;
 
   private:
     friend class Tween;
+    // Without game time (a paused frame) only the tweens that run by real time move.
+    void Step(std::optional<float> gameDt, float realDt);
     static Tween Add(Object& target, std::function<void(float)> apply, float duration);
     static void Complete(Tween::State& s);
     std::vector<std::shared_ptr<Tween::State>> running;

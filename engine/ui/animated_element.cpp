@@ -62,6 +62,7 @@ void AnimatedElement::Play(bool in, bool instant) {
     tween = Tweens::Float(
                 *this, [this] { return progress; }, [this](float v) { progress = v; }, target, duration)
                 .SetEase(Ease::OutQuad)
+                .SetRealTime()
                 .OnComplete(finish);
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 // How an animated element comes in or goes out: a fade and a scale about its pivot, between the
 // hidden end (alpha 0, hiddenScale) and the shown end (alpha 1, scale 1).
 struct ElementAnimation {
-    float duration = 0.25f;  // seconds of game time for the whole way
+    float duration = 0.25f;  // real seconds for the whole way: the interface runs on through a pause
     bool fade = true;
     bool scale = true;
     float hiddenScale = 0.8f;

@@ -41,6 +41,8 @@ class EventSystem final : public WorldSystem, public TouchListener {
 
     void OnFingerDown(const Finger& finger) override { PointerDown(finger.screenPosition, finger.index); }
     void OnFingerUp(const Finger& finger) override { PointerUp(finger.screenPosition, finger.index); }
+    // The interface answers while the game is paused: the settings still open.
+    bool HearsWhilePaused() const override { return true; }
 
   private:
     struct Press {

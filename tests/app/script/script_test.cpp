@@ -187,6 +187,24 @@ TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeComes) {
     engine::Screen::height = 960;
 }
 
+TEST_F(ScriptPlayerTest, ItsTimesCountTheRunsClockWhichGoesOnThroughAPause) {
+    std::vector<uint64_t> clicks;
+    app::ScriptTargets targets;
+    targets.click = [&](const std::string&) {
+        clicks.push_back(world->Clock().frameCount);
+        return true;
+    };
+    World().AddSystem<app::ScriptPlayer>(ParseAll("{\"t\":0.1,\"app\":\"pause\"}\n"
+                                               "{\"t\":0.2,\"click\":\"InThePause\"}\n"
+                                               "{\"t\":0.5,\"app\":\"resume\"}\n"),
+                                         targets);
+    RunFrames(30);  // 0.6 s of the run
+    EXPECT_THAT(clicks, testing::ElementsAre(10u));
+    EXPECT_FALSE(World().ApplicationPaused());
+    // The frames from the pause's (at 0.1) up to the resume's (at 0.5) took no game time.
+    EXPECT_NEAR(World().Clock().gameTime, 0.6 - 0.4, 1e-6);
+}
+
 TEST_F(ScriptPlayerTest, ARecordingStepsItsFramesWithTheWindowBeforeEachAndTheRestInIt) {
     engine::Screen::width = 100;
     engine::Screen::height = 200;

@@ -115,4 +115,23 @@ TEST_F(AudioSourceVoiceLimitTest, ASourceWhoseOneShotWasTakenNoLongerPlaysIt) {
     EXPECT_EQ(mixer.VoiceCount(), kMax);
 }
 
+using AudioPauseTest = testing_support::EngineFixture;
+
+TEST_F(AudioPauseTest, AVoiceHoldsWhereItWasThroughTheApplicationsPauseAndPlaysOutItsRestAfter) {
+    AudioMixer& mixer = World().AddSystem<engine::AudioSystem>().Mixer();
+    auto& source = World().CreateObject("cry").AddComponent<engine::AudioSource>();
+    source.PlayOneShot(Second());
+    RunFrames(25);  // half of it
+    World().SetApplicationPaused(true);
+    EXPECT_TRUE(mixer.Paused());
+    RunFrames(100);
+    EXPECT_TRUE(source.IsPlaying());
+    World().SetApplicationPaused(false);
+    EXPECT_FALSE(mixer.Paused());
+    RunFrames(24);
+    EXPECT_TRUE(source.IsPlaying());
+    RunFrames(1);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
 }  // namespace

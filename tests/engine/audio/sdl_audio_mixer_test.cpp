@@ -121,4 +121,23 @@ TEST_F(DiskMixerTest, AVoiceStartedWhileTheDeviceStillPlaysEndedOneShotsIsHeard)
     EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](float s) { return std::abs(s) > 0.4f; }));
 }
 
+TEST_F(DiskMixerTest, APausedDeviceFallsSilentAndPlaysOnAfterTheResume) {
+    mixer->Start(Tone(0.5f), 1.0f, true);
+    RunUntilWritten(0.1);
+    mixer->SetPaused(true);
+    // Whatever was mixed before the pause has been written by then.
+    RunUntilWritten(0.2);
+    const std::uintmax_t pausedEnd = BytesWritten();
+    mixer->SetPaused(false);
+    RunUntilWritten(0.1);
+    const std::vector<float> mix = Written();
+
+    ASSERT_GT(mix.size(), pausedEnd / sizeof(float));
+    const auto loud = [](float s) { return std::abs(s) > 0.4f; };
+    const auto quietTenth = mix.begin() + static_cast<std::ptrdiff_t>(pausedEnd / sizeof(float)) - 2 * 4800;
+    EXPECT_TRUE(std::any_of(mix.begin(), quietTenth, loud));
+    EXPECT_TRUE(std::none_of(quietTenth, quietTenth + 2 * 4800, loud)) << "the last tenth of the pause";
+    EXPECT_TRUE(std::any_of(quietTenth + 2 * 4800, mix.end(), loud));
+}
+
 }  // namespace

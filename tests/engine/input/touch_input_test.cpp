@@ -285,4 +285,36 @@ TEST_F(TouchInputTest, AComponentListenerDestroyedWithoutLeavingHearsNothingMore
     EXPECT_EQ(log.Lines().size(), 0u);
 }
 
+// The interface, which hears fingers through a pause.
+class InterfaceRecorder : public Recorder {
+  public:
+    bool HearsWhilePaused() const override { return true; }
+};
+
+TEST_F(TouchInputTest, InAPauseOnlyTheInterfaceHearsAndTheGameCatchesUpAtTheResume) {
+    InterfaceRecorder ui;
+    input.AddListener(ui, true);
+    const Vector2 a{10, 20}, b{30, 40}, c{50, 60};
+    input.Inject(TouchPhase::Down, 0, a);
+    RunFrames(1);
+    World().SetApplicationPaused(true);
+    input.Inject(TouchPhase::Down, 1, b);
+    RunFrames(1);
+    // Finger 0 lifted in the pause; finger 2 down and up within it.
+    input.Inject(TouchPhase::Up, 0, a);
+    input.Inject(TouchPhase::Down, 2, c);
+    RunFrames(1);
+    input.Inject(TouchPhase::Up, 2, c);
+    RunFrames(1);
+    World().SetApplicationPaused(false);
+    RunFrames(1);
+
+    EXPECT_THAT(gameplay.heard, testing::ElementsAre(Heard{'d', 0, a, 1}, Heard{'u', 0, a, 1}, Heard{'U', 0, a, 3},
+                                                     Heard{'d', 1, b, 5}, Heard{'u', 1, b, 5}));
+    EXPECT_THAT(ui.heard, testing::ElementsAre(Heard{'d', 0, a, 1}, Heard{'u', 0, a, 1}, Heard{'d', 1, b, 2},
+                                               Heard{'u', 0, a, 2}, Heard{'u', 1, b, 2}, Heard{'U', 0, a, 3},
+                                               Heard{'d', 2, c, 3}, Heard{'u', 1, b, 3}, Heard{'u', 2, c, 3},
+                                               Heard{'U', 2, c, 4}, Heard{'u', 1, b, 4}, Heard{'u', 1, b, 5}));
+}
+
 }  // namespace

@@ -84,7 +84,9 @@ class PlacedSystem : public engine::WorldSystem {
     }
     void PhysicsStep(engine::World&, float) override { Note("step"); }
     void Advance(engine::World&, float) override { Note("advance"); }
+    void AdvancePaused(engine::World&, float) override { Note("paused"); }
     void Draw(engine::World&) override { Note("draw"); }
+    void OnApplicationPause(engine::World&, bool paused) override { Note(paused ? "pause" : "resume"); }
     std::function<void(engine::World&)> onInput;
 
   private:
@@ -167,6 +169,93 @@ TEST_F(WorldTest, EachPhysicsStepReadsItsOwnTimeAndTheFixedDelta) {
     // Waited from its step (3/60 s), not from its frame (4/60 s): due at 0.095 s, so woken in the
     // frame at 0.1 s rather than the one after.
     EXPECT_NEAR(clock.wokeAt, 3 * frame, 1e-6);
+}
+
+// Notes each notification in the systems' journal.
+class Noter : public Component {
+  public:
+    void OnFirstFrame() override { systemJournal->push_back("c:first"); }
+    void OnPhysicsStep() override { systemJournal->push_back("c:step"); }
+    void OnFrame() override { systemJournal->push_back("c:frame"); }
+    void OnLateFrame() override { systemJournal->push_back("c:late"); }
+};
+
+TEST_F(WorldSystemsTest, APausedFrameReadsInputAndDrawsWhileNothingElseRunsAndGameTimeHolds) {
+    World().AddSystem<Script>("script");
+    World().AddSystem<Renderer>("renderer");
+    World().CreateObject("c").AddComponent<Noter>();
+    const float step = World().Clock().fixedDeltaTime;
+    World().SetApplicationPaused(true);
+    RunFrames(2, step);
+    EXPECT_THAT(journal, ElementsAre("script:pause", "renderer:pause", "script:input", "renderer:input",
+                                     "script:paused", "renderer:paused", "script:draw", "renderer:draw",
+                                     "script:input", "renderer:input", "script:paused", "renderer:paused",
+                                     "script:draw", "renderer:draw"));
+    EXPECT_EQ(World().Clock().gameTime, 0);
+    EXPECT_EQ(World().Clock().frameCount, 2u);
+    EXPECT_DOUBLE_EQ(World().Clock().realTime, 2 * step);
+
+    journal.clear();
+    World().SetApplicationPaused(false);
+    RunFrames(1, step);
+    EXPECT_THAT(journal, ElementsAre("script:resume", "renderer:resume", "script:input", "renderer:input",
+                                     "script:step", "renderer:step", "c:first", "c:frame", "script:advance",
+                                     "renderer:advance", "c:late", "script:draw", "renderer:draw"));
+    EXPECT_DOUBLE_EQ(World().Clock().gameTime, step);
+}
+
+TEST_F(WorldSystemsTest, APauseOrResumeMadeWhileInputIsReadHoldsForThatWholeFrame) {
+    auto& script = World().AddSystem<Script>("script");
+    World().CreateObject("c").AddComponent<Noter>();
+    const float step = World().Clock().fixedDeltaTime;
+    RunFrames(1, step);
+    script.onInput = [](engine::World& w) { w.SetApplicationPaused(true); };
+    journal.clear();
+    RunFrames(1, step);
+    EXPECT_THAT(journal, ElementsAre("script:input", "script:pause", "script:paused", "script:draw"));
+    EXPECT_DOUBLE_EQ(World().Clock().gameTime, step) << "the pausing frame took no time";
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), 0);
+
+    script.onInput = [](engine::World& w) { w.SetApplicationPaused(false); };
+    journal.clear();
+    RunFrames(1, step);
+    EXPECT_THAT(journal, ElementsAre("script:input", "script:resume", "c:step", "script:step", "c:frame",
+                                     "script:advance", "c:late", "script:draw"));
+    EXPECT_DOUBLE_EQ(World().Clock().gameTime, 2 * step) << "the resuming frame took its time";
+}
+
+// Counts its physics steps and wakes from a wait it starts at creation.
+class Sleeper : public Component {
+  public:
+    void OnCreate() override { StartRoutine(Sleep()); }
+    void OnPhysicsStep() override { ++steps; }
+    engine::Routine Sleep() {
+        co_await engine::WaitForSeconds{0.1f};
+        wokeAt = engine::Time::GameTime();
+        wokeInFrame = engine::Time::FrameCount();
+    }
+    int steps = 0;
+    double wokeAt = -1;
+    uint64_t wokeInFrame = 0;
+};
+
+TEST_F(WorldTest, AResumeGoesOnWhereThePauseStopped) {
+    auto& sleeper = World().CreateObject("s").AddComponent<Sleeper>();
+    const float step = World().Clock().fixedDeltaTime;
+    RunFrames(3, step);
+    const int stepsBefore = sleeper.steps;
+    World().SetApplicationPaused(true);
+    RunFrames(50, step);
+    EXPECT_EQ(sleeper.steps, stepsBefore);
+    EXPECT_EQ(sleeper.wokeAt, -1) << "a wait does not run out in a pause";
+    World().SetApplicationPaused(false);
+    RunFrames(2, step);
+    EXPECT_EQ(sleeper.wokeAt, -1);
+    RunFrames(1, step);
+    // At six frames of game time, 56 frames in: the pause took none of the wait.
+    EXPECT_NEAR(sleeper.wokeAt, 6 * step, 1e-6);
+    EXPECT_EQ(sleeper.wokeInFrame, 56u);
+    EXPECT_EQ(sleeper.steps, stepsBefore + 3);
 }
 
 // Every live object's cached activity against a walk up its parents.

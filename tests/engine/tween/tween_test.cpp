@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/time/time.hpp"
 #include "support/engine_fixture.hpp"
 
 using engine::Tweens;
@@ -54,6 +55,23 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     EXPECT_FLOAT_EQ(source.volume, 0.25f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Tweens::Kill(obj), 0) << "tweens belong to the object they were made on";
+}
+
+TEST_F(TweenTest, GameTimeTweensHoldInAPauseAndUnderTheTimeScaleWhileRealTimeOnesGoOn) {
+    auto& source = World().CreateObject("panel").AddComponent<Volume>();
+    auto& other = World().CreateObject("music").AddComponent<Volume>();
+    Tweens::Float(source, [&] { return source.volume; }, [&](float v) { source.volume = v; }, 0.0f, 0.5f)
+        .SetEase(engine::Ease::Linear)
+        .SetRealTime();
+    Tweens::Float(other, [&] { return other.volume; }, [&](float v) { other.volume = v; }, 0.0f, 0.5f)
+        .SetEase(engine::Ease::Linear);
+    World().SetApplicationPaused(true);
+    RunFrames(5);  // 0.1 s
+    World().SetApplicationPaused(false);
+    engine::Time::SetTimeScale(0.5f);
+    RunFrames(5);
+    EXPECT_NEAR(source.volume, 0.6f, 1e-4f) << "0.2 real seconds of 0.5";
+    EXPECT_NEAR(other.volume, 0.9f, 1e-4f) << "0.05 s of game time of 0.5";
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsItsTweenWithoutCompleting) {
