@@ -13,51 +13,8 @@
 #include "engine/screen/screen.hpp"
 
 namespace app {
-namespace {
 
 namespace fs = std::filesystem;
-
-const char* PhaseName(engine::TouchPhase phase) {
-    switch (phase) {
-        case engine::TouchPhase::Down:
-            return "down";
-        case engine::TouchPhase::Move:
-            return "move";
-        case engine::TouchPhase::Up:
-            return "up";
-    }
-    return "up";
-}
-
-const char* AppName(ScriptCommand::AppAction action) {
-    switch (action) {
-        case ScriptCommand::AppAction::Pause:
-            return "pause";
-        case ScriptCommand::AppAction::Resume:
-            return "resume";
-        case ScriptCommand::AppAction::Quit:
-            return "quit";
-    }
-    return "quit";
-}
-
-const char* WindowName(ScriptCommand::WindowEvent event) {
-    switch (event) {
-        case ScriptCommand::WindowEvent::FocusLost:
-            return "focus-lost";
-        case ScriptCommand::WindowEvent::FocusGained:
-            return "focus-gained";
-        case ScriptCommand::WindowEvent::Minimized:
-            return "minimized";
-        case ScriptCommand::WindowEvent::Restored:
-            return "restored";
-        case ScriptCommand::WindowEvent::Resized:
-            return "resized";
-    }
-    return "resized";
-}
-
-}  // namespace
 
 std::string DataDigest(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -111,7 +68,7 @@ void Recorder::Start(engine::World& recorded, const Recording& header) {
     file.Flush();
     recorded.GetOrAddSystem<engine::TouchInput>().onDelivered = [this](engine::TouchPhase phase, int finger,
                                                                        engine::Vector2 point) {
-        Add({{"touch", PhaseName(phase)},
+        Add({{"touch", NameOf(phase)},
              {"id", finger},
              {"x", static_cast<double>(point.x) / engine::Screen::width},
              {"y", static_cast<double>(point.y) / engine::Screen::height}});
@@ -126,7 +83,7 @@ void Recorder::Played(const ScriptCommand& c) {
             break;
         case ScriptCommand::Kind::App:
             quit = quit || c.app == ScriptCommand::AppAction::Quit;
-            Add({{"app", AppName(c.app)}});
+            Add({{"app", NameOf(c.app)}});
             break;
         case ScriptCommand::Kind::Window:
             if (c.window == ScriptCommand::WindowEvent::Resized) {
@@ -134,7 +91,7 @@ void Recorder::Played(const ScriptCommand& c) {
                 height = c.height;
                 Add({{"window", "resized"}, {"width", c.width}, {"height", c.height}});
             } else {
-                Add({{"window", WindowName(c.window)}, {"paused", c.paused}});
+                Add({{"window", NameOf(c.window)}, {"paused", c.paused}});
             }
             break;
         default:

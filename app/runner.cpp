@@ -42,18 +42,6 @@
 namespace app {
 namespace {
 
-engine::TouchPhase ToPhase(ScriptCommand::Touch touch) {
-    switch (touch) {
-        case ScriptCommand::Touch::Down:
-            return engine::TouchPhase::Down;
-        case ScriptCommand::Touch::Move:
-            return engine::TouchPhase::Move;
-        case ScriptCommand::Touch::Up:
-            return engine::TouchPhase::Up;
-    }
-    return engine::TouchPhase::Up;
-}
-
 // Starting SDL's video and loading the GL driver are most of what opening a window costs, and they
 // open no window: they run while the game is built on another thread. The window's own start then
 // only counts up SDL's references; these are handed back once the window is gone.
@@ -183,7 +171,7 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
     if (!script.commands.empty() || script.recording) {
         ScriptTargets targets;
         targets.touch = [&world](ScriptCommand::Touch phase, int finger, engine::Vector2 pixels) {
-            world.GetOrAddSystem<engine::TouchInput>().Inject(ToPhase(phase), finger, pixels);
+            world.GetOrAddSystem<engine::TouchInput>().Inject(phase, finger, pixels);
         };
         targets.click = [&world](const std::string& name) {
             return engine::EventSystem::Of(world).Click(name);

@@ -14,6 +14,36 @@ namespace {
 
 using Json = nlohmann::json;
 
+template <class E>
+struct Word {
+    const char* text;
+    E value;
+};
+constexpr Word<ScriptCommand::Touch> kTouches[] = {
+    {"down", ScriptCommand::Touch::Down}, {"move", ScriptCommand::Touch::Move}, {"up", ScriptCommand::Touch::Up}};
+constexpr Word<ScriptCommand::AppAction> kApps[] = {{"pause", ScriptCommand::AppAction::Pause},
+                                                   {"resume", ScriptCommand::AppAction::Resume},
+                                                   {"quit", ScriptCommand::AppAction::Quit}};
+constexpr Word<ScriptCommand::WindowEvent> kWindows[] = {{"focus-lost", ScriptCommand::WindowEvent::FocusLost},
+                                                         {"focus-gained", ScriptCommand::WindowEvent::FocusGained},
+                                                         {"minimized", ScriptCommand::WindowEvent::Minimized},
+                                                         {"restored", ScriptCommand::WindowEvent::Restored},
+                                                         {"resized", ScriptCommand::WindowEvent::Resized}};
+
+template <class E, size_t N>
+const E* Meaning(const Word<E> (&words)[N], const std::string& text) {
+    for (const Word<E>& w : words)
+        if (text == w.text) return &w.value;
+    return nullptr;
+}
+
+template <class E, size_t N>
+const char* Spelling(const Word<E> (&words)[N], E value) {
+    for (const Word<E>& w : words)
+        if (w.value == value) return w.text;
+    return words[0].text;
+}
+
 [[noreturn]] void Fail(const std::string& source, int line, const std::string& what) {
     throw ScriptError{source + ":" + std::to_string(line) + ": " + what};
 }
@@ -92,15 +122,9 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
         c.kind = ScriptCommand::Kind::Touch;
         CheckKeys(j, {"touch", "id", "x", "y"}, source, line);
         const std::string phase = Text(j, "touch", source, line);
-        if (phase == "down") {
-            c.touch = ScriptCommand::Touch::Down;
-        } else if (phase == "move") {
-            c.touch = ScriptCommand::Touch::Move;
-        } else if (phase == "up") {
-            c.touch = ScriptCommand::Touch::Up;
-        } else {
-            Fail(source, line, "\"touch\" must be down, move or up, not '" + phase + "'");
-        }
+        const auto* touch = Meaning(kTouches, phase);
+        if (!touch) Fail(source, line, "\"touch\" must be down, move or up, not '" + phase + "'");
+        c.touch = *touch;
         const double id = j.contains("id") ? Number(j, "id", source, line) : 0.0;
         if (id < 0 || id > 9 || id != static_cast<int>(id)) Fail(source, line, "\"id\" must be a finger 0-9");
         c.finger = static_cast<int>(id);
@@ -117,15 +141,9 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
         c.kind = ScriptCommand::Kind::App;
         CheckKeys(j, {"app"}, source, line);
         const std::string action = Text(j, "app", source, line);
-        if (action == "pause") {
-            c.app = ScriptCommand::AppAction::Pause;
-        } else if (action == "resume") {
-            c.app = ScriptCommand::AppAction::Resume;
-        } else if (action == "quit") {
-            c.app = ScriptCommand::AppAction::Quit;
-        } else {
-            Fail(source, line, "\"app\" must be pause, resume or quit, not '" + action + "'");
-        }
+        const auto* app = Meaning(kApps, action);
+        if (!app) Fail(source, line, "\"app\" must be pause, resume or quit, not '" + action + "'");
+        c.app = *app;
     } else if (j.contains("screenshot")) {
         c.kind = ScriptCommand::Kind::Screenshot;
         CheckKeys(j, {"screenshot"}, source, line);
@@ -139,19 +157,12 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
     } else {
         c.kind = ScriptCommand::Kind::Window;
         const std::string event = Text(j, "window", source, line);
-        static const std::pair<const char*, ScriptCommand::WindowEvent> kEvents[] = {
-            {"focus-lost", ScriptCommand::WindowEvent::FocusLost},
-            {"focus-gained", ScriptCommand::WindowEvent::FocusGained},
-            {"minimized", ScriptCommand::WindowEvent::Minimized},
-            {"restored", ScriptCommand::WindowEvent::Restored},
-            {"resized", ScriptCommand::WindowEvent::Resized}};
-        const auto* found = std::find_if(std::begin(kEvents), std::end(kEvents),
-                                         [&event](const auto& e) { return event == e.first; });
-        if (found == std::end(kEvents))
+        const auto* window = Meaning(kWindows, event);
+        if (!window)
             Fail(source, line,
                  "\"window\" must be focus-lost, focus-gained, minimized, restored or resized, not '" + event +
                      "'");
-        c.window = found->second;
+        c.window = *window;
         if (c.window == ScriptCommand::WindowEvent::Resized) {
             CheckKeys(j, {"window", "width", "height"}, source, line);
             c.width = Pixels(j, "width", source, line);
@@ -165,6 +176,10 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
 }
 
 }  // namespace
+
+const char* NameOf(ScriptCommand::Touch phase) { return Spelling(kTouches, phase); }
+const char* NameOf(ScriptCommand::AppAction action) { return Spelling(kApps, action); }
+const char* NameOf(ScriptCommand::WindowEvent event) { return Spelling(kWindows, event); }
 
 Script ParseScript(std::istream& in, const std::string& sourceName) {
     Script script;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/touch_input.hpp"
 #include "engine/math/math.hpp"
 #include "engine/scene/world.hpp"
 
@@ -25,7 +26,7 @@ namespace app {
 //   {"t":0.5,"window":"resized","width":W,"height":H}   the screen's new size in pixels
 struct ScriptCommand {
     enum class Kind { Touch, Click, App, Screenshot, Frame, Window };
-    enum class Touch { Down, Move, Up };
+    using Touch = engine::TouchPhase;
     enum class AppAction { Pause, Resume, Quit };
     enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Resized };
 
@@ -60,6 +61,11 @@ struct Script {
     std::optional<Recording> recording;
     std::vector<ScriptCommand> commands;
 };
+
+// The words the lines use for these values, as a script is read and a recording written.
+const char* NameOf(ScriptCommand::Touch phase);
+const char* NameOf(ScriptCommand::AppAction action);
+const char* NameOf(ScriptCommand::WindowEvent event);
 
 // Thrown for a script that cannot be used; the message names the line and what is wrong.
 struct ScriptError {

@@ -114,30 +114,12 @@ TEST(CommandLineTest, BadArgumentsAndUnusableFilesAreNamed) {
     }
 }
 
-// A folder of its own for each test, and the game's command line in it.
-class GameRunTest : public ::testing::Test {
+// The game's command line in a folder of its own.
+class GameRunTest : public e2e::FolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "boss_arena_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(fs::exists(e2e::GameBinary())) << e2e::GameBinary() << " is not built";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Game(const std::string& args) const {
         return e2e::Quote(e2e::GameBinary()) + " --prefs " + e2e::Quote(dir / "prefs.json") + " " + args;
     }
-    std::string Path(const std::string& name) const { return e2e::Quote(dir / name); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    fs::path dir;
 };
 
 TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {

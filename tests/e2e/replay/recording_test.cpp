@@ -15,13 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public e2e::FolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "boss_arena_recording_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(fs::exists(e2e::GameBinary())) << e2e::GameBinary() << " is not built";
+        FolderTest::SetUp();
         // The rifle held and dragged, a pause and a resume, then a quit.
         Write("script.jsonl",
               "{\"t\":0.2,\"touch\":\"down\",\"id\":0,\"x\":0.5,\"y\":0.55}\n"
@@ -32,8 +29,6 @@ class RecordingTest : public ::testing::Test {
               "{\"t\":2.2,\"app\":\"resume\"}\n"
               "{\"t\":3.0,\"app\":\"quit\"}\n");
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     // The game with its own preference file, stopped after two minutes whatever happens.
     std::string Game(const std::string& prefs, const std::string& args) const {
         return "timeout 120 " + e2e::Quote(e2e::GameBinary()) + " --prefs " + Path(prefs) + " " + args;
@@ -49,22 +44,12 @@ class RecordingTest : public ::testing::Test {
                                                                       Path("live.jsonl")));
         ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
     }
-    std::string Path(const std::string& name) const { return e2e::Quote(dir / name); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     std::vector<nlohmann::json> Lines(const std::string& name) const {
         std::vector<nlohmann::json> out;
         std::istringstream lines(Read(name));
         for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
         return out;
     }
-
-    fs::path dir;
 };
 
 TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToItsTrace) {
