@@ -29,19 +29,21 @@ class RecordingTest : public e2e::FolderTest {
               "{\"t\":2.2,\"app\":\"resume\"}\n"
               "{\"t\":3.0,\"app\":\"quit\"}\n");
     }
-    // The game with its own preference file, stopped after two minutes whatever happens.
+    // The game with its own preference file. Under a command that bounds it: timeout itself would
+    // pass on a signal the test sends twice, and the game takes a second one as "quit at once".
     std::string Game(const std::string& prefs, const std::string& args) const {
-        return "timeout 120 " + e2e::Quote(e2e::GameBinary()) + " --prefs " + Path(prefs) + " " + args;
+        return e2e::Quote(e2e::GameBinary()) + " --prefs " + Path(prefs) + " " + args;
     }
-    e2e::Outcome Headless(const std::string& args) const {
-        return e2e::RunCommand(Game("replay-prefs.json", "--headless " + args));
+    // Stopped after two minutes whatever happens.
+    e2e::Outcome Bounded(const std::string& prefs, const std::string& args) const {
+        return e2e::RunCommand("timeout 120 " + Game(prefs, args));
     }
+    e2e::Outcome Headless(const std::string& args) const { return Bounded("replay-prefs.json", "--headless " + args); }
     // The script played headless, recorded and traced.
     void RecordHeadless() const {
-        const e2e::Outcome o = e2e::RunCommand(Game("prefs.json", "--headless --fixed-dt 0.016666667 --seed 7 --script " +
-                                                                      Path("script.jsonl") + " --record " +
-                                                                      Path("rec.jsonl") + " --trace " +
-                                                                      Path("live.jsonl")));
+        const e2e::Outcome o = Bounded("prefs.json", "--headless --fixed-dt 0.016666667 --seed 7 --script " +
+                                                         Path("script.jsonl") + " --record " + Path("rec.jsonl") +
+                                                         " --trace " + Path("live.jsonl"));
         ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
     }
     std::vector<nlohmann::json> Lines(const std::string& name) const {
@@ -65,7 +67,8 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
               " & game=$!\n"
               "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && break; "
               "sleep 0.1; done\n"
-              "sleep 1\n"
+              // Frames running: the game answers the signal from then on.
+              "for i in $(seq 300); do grep -q '\"dt\"' " + Path("rec.jsonl") + " && break; sleep 0.1; done\n"
               "xdotool mousemove --window $w 270 400 mousedown 1; sleep 0.5\n"
               "xdotool mousemove --window $w 200 380; sleep 0.5\n"
               "xdotool mousemove --window $w 320 430; sleep 0.5\n"
