@@ -124,6 +124,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
     engine::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    // The game is a portrait phone's: a window of any other shape shows it in its middle.
+    settings.screenAspect = 9.0f / 16.0f;
     engine::RunLimits limits{options.frames, options.seconds, options.fixedDt, options.screenshotPath};
     try {
         engine::Application application(world, settings);

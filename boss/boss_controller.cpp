@@ -77,6 +77,7 @@ void BossController::Reset() {
     ragdollToggle->Animator->SetEnabled(true);
     engine::JobManager::Run(IeSetRotate());
     DestroyJobMat();
+    engine::KillJob(jobDie);
 }
 
 void BossController::SetInfo(std::int32_t _hp) {
@@ -187,7 +188,9 @@ void BossController::SetMat(float pecent) {
 
 void BossController::OnDie() {
     SlowMotion::FinishingBlow();
-    engine::JobManager::Run(IeSetDie());
+    engine::KillJob(jobDie);
+    jobDie = engine::JobManager::Make(IeSetDie());
+    jobDie.Start();
 }
 
 engine::Routine BossController::IeSetDie() {

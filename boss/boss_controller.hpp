@@ -45,12 +45,14 @@ class BossController : public engine::Component {
     float timerShowDialog = 0;
     engine::Job jobBossLa;
     engine::Job jobBossMat;
+    // The death routine, which shows the game-over panel; a level loaded meanwhile ends it.
+    engine::Job jobDie;
 
     void OnFirstFrame() override;
     // The dialog timer.
     void OnFrame() override;
 
-    // Start pose, place and animation for a new level; the flashing stops.
+    // Start pose, place and animation for a new level; the flashing and a pending death stop.
     void Reset();
     // The level's hit points; idle looks and the bubble start again.
     void SetInfo(std::int32_t _hp);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <tuple>
 
+#include "boss/stay_in_view.hpp"
 #include "content/looks.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
@@ -30,12 +31,15 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector3;
 
-constexpr Vector3 kCameraPosition{0, 4.3f, -10.5f};
-constexpr Vector3 kCameraTarget{0, 3.8f, 0};
+// Far and high enough, and looking down enough, that the whole floor between the walls is seen above
+// the weapon bar: a fallen boss lies in sight wherever he lies.
+constexpr Vector3 kCameraPosition{0, 4.5f, -13.5f};
+constexpr Vector3 kCameraTarget{0, 3.3f, 0};
 constexpr float kBackdropZ = 3.0f;  // the back wall
 constexpr int kBackdropHeightPixels = 456;
 constexpr float kFloorFrontZ = -7.0f;
 constexpr const char* kFloorBoards = "floorBoards";
+constexpr const char* kBgAround = "BgAround";
 
 // The room's light, shared by the scene's lights and the walls painted into the backdrops, so the
 // painted room and the lit floor and boss agree.
@@ -173,12 +177,12 @@ std::shared_ptr<engine::Texture> NewTexture(const char* name, int width, int hei
 // (at the walls that keep the boss in), so the corners and side walls are in true perspective for
 // any width of picture. The floor in front is the scene's own; below it the picture shows boards.
 // Start-up time: what depends only on the column (which wall, where along it) is found once a column.
-std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width) {
-    const int height = kBackdropHeightPixels;
+// `heights` is how many of the camera's heights at the backdrop's depth the picture covers.
+std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
     auto texture = NewTexture(name, width, height);
     const float distance = kBackdropZ - kCameraPosition.z;
-    const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f));
-    const float ppu = height / visibleHeight;  // fills the camera's height at the backdrop's depth
+    const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f)) * heights;
+    const float ppu = height / visibleHeight;
     const float texel = 1 / ppu;
     constexpr float kWall = Arena::kWallX, kCeiling = Arena::kCeilingY;
     const vec3 eye = kCameraPosition;
@@ -331,29 +335,39 @@ engine::ParticleEffect& Effect(SceneObject& o, engine::ParticleShape shape, Colo
     return effect;
 }
 
-// The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it.
+// The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it. The
+// panel, the tail and the line sit on "bubbleBody", which keeps them on the screen, and are drawn over
+// everything else in the scene.
 void Bubble(engine::World& world, Arena& arena) {
     SceneObject& bubble = world.CreateObject("textBoss");
     bubble.GetTransform().SetPosition({0, 6.4f, 0.23f});
+    SceneObject& body = world.CreateObject("bubbleBody", &bubble.GetTransform());
     auto white = engine::Material::Unlit("bubble", {1, 1, 1, 0.95f}, engine::BlendMode::Transparent);
-    SceneObject& panel = world.CreateObject("bubblePanel", &bubble.GetTransform());
+    SceneObject& panel = world.CreateObject("bubblePanel", &body.GetTransform());
     auto& panelRenderer = panel.AddComponent<engine::MeshRenderer>();
     panelRenderer.mesh = engine::PrimitiveMesh::Quad({4.6f, 1.4f});
     panelRenderer.SetMaterial(white);
-    SceneObject& tail = world.CreateObject("bubbleTail", &bubble.GetTransform());
+    panelRenderer.onTop = true;
+    SceneObject& tail = world.CreateObject("bubbleTail", &body.GetTransform());
     tail.GetTransform().SetLocalPosition({-0.6f, -1.0f, 0.01f});
     tail.GetTransform().SetLocalEulerAngles({0, 0, 160});
     auto& tailRenderer = tail.AddComponent<engine::MeshRenderer>();
     tailRenderer.mesh = engine::PrimitiveMesh::Cone(0.3f, 0.7f, 3);
     tailRenderer.SetMaterial(white);
-    SceneObject& line = world.CreateObject("txtDialog", &bubble.GetTransform());
+    tailRenderer.onTop = true;
+    SceneObject& line = world.CreateObject("txtDialog", &body.GetTransform());
     line.GetTransform().SetLocalPosition({0, 0, -0.02f});
     auto& text = line.AddComponent<engine::TextMesh>();
     text.lineHeight = 0.42f;
     text.wrapWidth = 4.2f;  // inside the panel; the data's longest lines take two
     text.color = {0.1f, 0.07f, 0.06f, 1};
+    text.onTop = true;
+    auto& inView = body.AddComponent<StayInView>();
+    inView.part = panelRenderer;
+    inView.pointer = tail.GetTransform();
     arena.textBoss = bubble;
     arena.txtDialog = text;
+    arena.bubbleInView = inView;
 }
 
 // Bee stings stuck in the boss, shown after a bee hit: each a black sting leaning out of a red
@@ -396,8 +410,11 @@ SceneObject& Stings(engine::World& world, const char* name, engine::Transform& b
 }  // namespace
 
 void AddBackdrops(ContentCatalog& catalog) {
-    catalog.Add(Backdrop("BgSmall", 264));
-    catalog.Add(Backdrop("BgLarge", 350));
+    catalog.Add(Backdrop("BgSmall", 264, kBackdropHeightPixels, 1));
+    catalog.Add(Backdrop("BgLarge", 350, kBackdropHeightPixels, 1));
+    // Seen only beside the game, dimmed, in windows of another shape: wide enough for 21:9 and tall
+    // enough for a phone of 9:21, and soft.
+    catalog.Add(Backdrop(kBgAround, 540, 330, 1.45f));
     auto boards = std::make_shared<engine::Sprite>();
     boards->name = kFloorBoards;
     boards->texture = FloorBoards();
@@ -435,6 +452,11 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     play.BgSmall = catalog.FindSprite("BgSmall");
     play.BgLarge = catalog.FindSprite("BgLarge");
     arena.backdrop = backdrop;
+    SceneObject& around = world.CreateObject("BackgroundAround");
+    around.GetTransform().SetPosition({0, kCameraTarget.y, kBackdropZ + 0.05f});
+    auto& aroundPicture = around.AddComponent<engine::SpriteRenderer>();
+    aroundPicture.SetSprite(catalog.FindSprite(kBgAround));
+    aroundPicture.aroundScreenOnly = true;
 
     const float floorDepth = kBackdropZ - kFloorFrontZ;
     SceneObject& floor = Solid(world, "Floor", {0, -0.5f, (kBackdropZ + kFloorFrontZ) / 2},

@@ -15,13 +15,14 @@ class World;
 }  // namespace engine
 
 class ContentCatalog;
+class StayInView;
 
 namespace content {
 
 // The arena as built: the objects the game's components are attached to and refer to.
 struct Arena {
-    // Portrait framing: the camera sees x in about [-3.4, 3.4] at the boss's depth and y from below
-    // the floor (where the weapon bar covers the screen) up to about 9.9.
+    // Portrait framing: on a 9:16 screen the camera sees the floor from wall to wall, front to back,
+    // above the weapon bar, and the back wall up to the ceiling.
     static constexpr float kWallX = 3.3f;
     static constexpr float kCeilingY = 9.5f;
 
@@ -40,6 +41,8 @@ struct Arena {
     BossRig boss;
     engine::Ref<engine::SceneObject> textBoss;
     engine::Ref<engine::TextMesh> txtDialog;
+    // Keeps the bubble on the screen, clear of the bars it is given.
+    engine::Ref<StayInView> bubbleInView;
     engine::Ref<engine::SceneObject> bossSmoke;
     engine::Ref<engine::SceneObject> lightingObj;
     engine::Ref<engine::SceneObject> fxLightingDot;
@@ -49,7 +52,8 @@ struct Arena {
 };
 
 // The backdrop pictures for phones and tablets, `BgSmall` and `BgLarge`: the room beyond the floor
-// in the scene's light; and the floor's boards, "floorBoards".
+// in the scene's light; "BgAround", a wider, softer one behind them that a window of another shape
+// shows around the game; and the floor's boards, "floorBoards".
 void AddBackdrops(ContentCatalog& catalog);
 // Builds the arena: camera, key and rim lights, backdrop, floor tagged "Ground", walls that keep a
 // thrown boss on screen, the ground markers, the anchors and the boss with its bubble, effects and

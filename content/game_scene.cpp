@@ -11,6 +11,7 @@
 #include "boss/ground.hpp"
 #include "boss/ground_manager.hpp"
 #include "boss/level_controller.hpp"
+#include "boss/stay_in_view.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "boss/tag_extension.hpp"
 #include "content/beam_weapons.hpp"
@@ -27,11 +28,14 @@
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
+#include "ui/bottom_panel.hpp"
+#include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "weapons/pistol.hpp"
 #include "weapons/weapon_manager.hpp"
@@ -171,9 +175,13 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
-    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, 0.5f, true);
+    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, SoundController::kBackgroundMusicVolume,
+                                                       true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
+    // The taunt is read between the bars, which would hide it.
+    arena.bubbleInView->above = engine::RectTransform::On(hud.bottomPanel->Owner());
+    arena.bubbleInView->below = engine::RectTransform::On(hud.topPanel->Owner());
 
     auto& controller = hub.AddComponent<GameController>();
     controller.inputController = input;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "boss/boss_controller.hpp"
+
 namespace {
 
 using nlohmann::json;
@@ -334,6 +336,11 @@ class Loader {
         for (std::size_t i = 0; i < hp.size(); ++i) {
             const std::int32_t value = Int(f, At("BossHp", i), hp[i]);
             if (value <= 0) f.Fail(At("BossHp", i), "must be greater than 0, got " + std::to_string(value));
+            // More than the boss can hold would be cut down at the first hit.
+            if (value > BossController::kMaxHp)
+                f.Fail(At("BossHp", i), "must be at most the boss's " +
+                                            std::to_string(BossController::kMaxHp) + ", got " +
+                                            std::to_string(value));
             level->BossHp.push_back(value);
         }
         return level;

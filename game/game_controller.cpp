@@ -16,14 +16,13 @@ void GameController::LoadLevel() {
 }
 
 void GameController::NextLevel() {
-    GameManager::Instance()->PlayerProfile->GameLevel += 1;
+    GameManager::Instance()->PlayerProfile->AddLevel(1);
     LoadLevel();
 }
 
+// At the first level it stays there.
 void GameController::PreviousLevel() {
-    // The health lookup takes the level modulo a list length, so the level never goes below 0.
-    std::int32_t& level = GameManager::Instance()->PlayerProfile->GameLevel;
-    if (level > 0) level -= 1;
+    GameManager::Instance()->PlayerProfile->AddLevel(-1);
     LoadLevel();
 }
 

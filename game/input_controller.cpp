@@ -54,7 +54,7 @@ void InputController::OnFingerUpdate(const engine::Finger& finger) {
 void InputController::OnFingerUp(const engine::Finger& finger) {
     std::erase(held, finger.index);
     if (std::erase(letGo, finger.index) > 0) return;  // lifted already
-    Lift();
+    StopWeapon();
 }
 
 void InputController::LetGo() {
@@ -64,10 +64,10 @@ void InputController::LetGo() {
         letGo.push_back(finger);
         any = true;
     }
-    if (any) Lift();
+    if (any) StopWeapon();
 }
 
-void InputController::Lift() {
+void InputController::StopWeapon() {
     GameController& hub = *GameController::Instance();
     Weapon& weapon = *hub.weaponManager->weapon;
     weapon.SetFingerUp();

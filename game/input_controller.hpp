@@ -20,10 +20,12 @@ class InputController : public engine::Component, public engine::TouchListener {
     // Lets go of the fingers that are down as if they were lifted: they drive the weapon no more
     // until they are lifted and put down again. For what comes up over the arena, like the settings.
     void LetGo();
+    // The finger-up steps on the held weapon: it stops, the boss's smoke goes out, the rifle's or
+    // flamethrower's sound stops and so does the boss's scream. The fingers still down go on to
+    // drive whatever weapon is held next.
+    void StopWeapon();
 
   private:
-    void Lift();
-
     std::vector<int> held;   // the gameplay fingers down now, by index
     std::vector<int> letGo;  // those of them let go of
 };

@@ -1,11 +1,21 @@
 #include "game/player_profile.hpp"
 
+#include <algorithm>
+
 #include "engine/prefs/prefs_store.hpp"
 #include "game/player_pref_parameter.hpp"
 
+namespace {
+
+std::int32_t Clamped(std::int64_t level) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(level, 0, PlayerProfile::kMaxGameLevel));
+}
+
+}  // namespace
+
 PlayerProfile::PlayerProfile() { Load(); }
 
-void PlayerProfile::Load() { GameLevel = engine::PrefsStore::Current().Get(PlayerPrefParam::GAME_LEVEL, 0); }
+void PlayerProfile::Load() { SetLevel(engine::PrefsStore::Current().Get(PlayerPrefParam::GAME_LEVEL, 0)); }
 
 // Written through to the file at once: a pause or quit may be the last thing the process does.
 void PlayerProfile::Save() {
@@ -14,6 +24,6 @@ void PlayerProfile::Save() {
     store.Save();
 }
 
-void PlayerProfile::AddLevel(std::int32_t value) { GameLevel += value; }
+void PlayerProfile::AddLevel(std::int32_t value) { GameLevel = Clamped(std::int64_t{GameLevel} + value); }
 
-void PlayerProfile::SetLevel(std::int32_t value) { GameLevel = value; }
+void PlayerProfile::SetLevel(std::int32_t value) { GameLevel = Clamped(value); }

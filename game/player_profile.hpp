@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "game/i_profile.hpp"
 
 // The saved progress: the level number, under "g_l" in the preference store.
 class PlayerProfile : public IProfile {
   public:
+    // The level is never below 0 (the health lookup takes it modulo a list length) nor above this,
+    // so the label that counts levels from 1 still holds it.
+    static constexpr std::int32_t kMaxGameLevel = std::numeric_limits<std::int32_t>::max() - 1;
+
     std::int32_t GameLevel = 0;
     // Kept in memory only.
     std::int32_t Gold = 0;
@@ -14,10 +19,11 @@ class PlayerProfile : public IProfile {
     // Loads.
     PlayerProfile();
 
-    // GameLevel from "g_l", 0 when absent.
+    // GameLevel from "g_l", 0 when absent; a stored value out of range is clamped.
     void Load() override;
     // Writes GameLevel to "g_l"; does not ask the store to write its file.
     void Save() override;
+    // Both keep the level within 0 to kMaxGameLevel.
     void AddLevel(std::int32_t value);
     void SetLevel(std::int32_t value);
 };

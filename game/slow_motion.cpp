@@ -1,5 +1,7 @@
 #include "game/slow_motion.hpp"
 
+#include <cstdint>
+
 #include "engine/routine/job.hpp"
 #include "engine/time/time.hpp"
 #include "game/game_options.hpp"
@@ -13,8 +15,13 @@ void SlowMotion::FinishingBlow() {
 engine::Routine SlowMotion::IeSlowDown() {
     const unsigned mine = ++blows;
     engine::Time::SetTimeScale(kScale);
-    const double until = engine::Time::RealTime() + kRealSeconds;
-    engine::WaitUntil over{[until] { return engine::Time::RealTime() + 1e-9 >= until; }};
+    // Real seconds of play from the next frame on: a pause holds the slow motion where it was.
+    const uint64_t blowFrame = engine::Time::FrameCount();
+    double played = 0;
+    engine::WaitUntil over{[blowFrame, &played] {
+        if (engine::Time::FrameCount() != blowFrame) played += engine::Time::RealDeltaTime();
+        return played + 1e-9 >= kRealSeconds;
+    }};
     co_await over;
     if (blows == mine) engine::Time::SetTimeScale(1);
 }

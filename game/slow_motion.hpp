@@ -3,7 +3,8 @@
 #include "engine/routine/routine.hpp"
 
 // The killing blow in slow motion, when the player asked for it (GameOptions::SlowMotionFinish):
-// the game runs at kScale for kRealSeconds of real time, then at full speed again. Everything timed
+// the game runs at kScale for kRealSeconds of real time played (a pause takes none of it), then at
+// full speed again. Everything timed
 // in game time (physics, waits, the game-over panel's delay) stretches with it.
 class SlowMotion {
   public:

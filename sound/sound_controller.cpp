@@ -80,7 +80,9 @@ void SoundController::PlayOneShot(SoundType soundType, float volumeScale, bool l
     const auto clip = effectSoundData->GetSound(soundType);
     if (!clip) return;
     soundSource->SetVolume(volumeScale);
-    soundSource->PlayOneShot(clip, volumeScale);
+    // A held weapon's sound lasts the press: it loops until StopSound, whatever the loop flag is
+    // set to by the sounds played over it.
+    soundSource->PlayOneShot(clip, volumeScale, loop);
     soundSource->SetLoop(loop);
 }
 
@@ -173,6 +175,18 @@ void SoundController::ChangeBackgroundMusic(const std::shared_ptr<engine::AudioC
     if (state == engine::AudioDataLoadState::NotLoaded || state == engine::AudioDataLoadState::Failed)
         audio->LoadAudioData();
     StartRoutine(WaitToPlaySound(audio, volume, true));
+}
+
+void SoundController::RestartBackgroundMusic() {
+    if (!musicSource->Enabled()) return;
+    const auto clip = musicData->GetSound(SoundType::None);
+    if (!clip) return;
+    // A fade still under way would start the track a second time when it completes.
+    engine::Tweens::Kill(*musicSource);
+    musicSource->SetClip(clip);
+    musicSource->SetLoop(true);
+    musicSource->SetVolume(kBackgroundMusicVolume);
+    musicSource->Play();
 }
 
 engine::Routine SoundController::WaitToPlaySound(std::shared_ptr<engine::AudioClip> audioClip, float volume,

@@ -65,7 +65,8 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     void Vibrate();
 
     // The only effect request that honours the sound switch; the others look at the source alone.
-    // The one-shot plays once whatever `loop` says; the flag stays on the source for what follows.
+    // With `loop` the one-shot plays on until StopSound; the flag also stays on the source for what
+    // follows.
     void PlayOneShot(SoundType soundType, float volumeScale, bool loop);
     // Plays and, after 0.8 s, fades the whole effects source out at 0.35 per second.
     void PlayOneShotEffect(SoundType soundType, float volumeScale);
@@ -86,6 +87,12 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     // not passed on.
     void ChangeBackgroundMusic(SoundType soundType, float volume, bool isLoop);
     void ChangeBackgroundMusic(const std::shared_ptr<engine::AudioClip>& audio, float volume, bool isLoop);
+
+    // The background track is the music table's None, looping at this volume.
+    static constexpr float kBackgroundMusicVolume = 0.5f;
+    // Starts the background track from its start at once, with no fade: for a player who switches
+    // music back on (SetMusicOn leaves the source silent), whether or not it ever played before.
+    void RestartBackgroundMusic();
 
   private:
     engine::Routine IeSoundEffect();

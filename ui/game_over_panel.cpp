@@ -7,8 +7,10 @@ void GameOverPanel::SetInfo(bool _isWin) {
     Show();
 }
 
-// The next level's load starts first, so its reset is under way while the panel plays out.
+// The next level's load starts first, so its reset is under way while the panel plays out. A press
+// once the panel is on its way out (the second of a double tap) is no second Continue.
 void GameOverPanel::OnContinue() {
+    if (!IsVisible()) return;
     GameController::Instance()->NextLevel();
     Hide();
 }

@@ -13,6 +13,6 @@ class GameOverPanel : public BaseUI {
     engine::Ref<engine::RectTransform> banner;
 
     void SetInfo(bool _isWin);
-    // The continue button's handler: the next level's load, then the panel hides.
+    // The continue button's handler: the next level's load, then the panel hides; only while shown.
     void OnContinue();
 };

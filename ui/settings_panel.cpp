@@ -30,12 +30,19 @@ void SetAndSave(bool on) {
     engine::PrefsStore::Current().Save();
 }
 
+// Switched on, the music source is left silent until the next music request; the player wants the
+// track back, so the panel makes that request.
+void SetMusicAndRestart(bool on) {
+    Sound().SetMusicOn(on);
+    if (on) Sound().RestartBackgroundMusic();
+}
+
 }  // namespace
 
 const std::vector<SettingsPanel::Option>& SettingsPanel::Options() {
     static const std::vector<Option> options = {
         {"ToggleSound", "SOUND", [] { return Sound().IsSoundOn(); }, [](bool on) { Sound().SetSoundOn(on); }},
-        {"ToggleMusic", "MUSIC", [] { return Sound().IsMusicOn(); }, [](bool on) { Sound().SetMusicOn(on); }},
+        {"ToggleMusic", "MUSIC", [] { return Sound().IsMusicOn(); }, &SetMusicAndRestart},
         {"ToggleVibration", "VIBRATION", [] { return Sound().IsVibrationOn(); },
          [](bool on) { Sound().SetVibrationOn(on); }},
         {"TogglePauseOnFocusLoss", "AUTO PAUSE", &GameOptions::PauseOnFocusLoss,

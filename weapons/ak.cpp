@@ -49,6 +49,10 @@ void Ak::OnFrame() {
     DestroyTrail();
 }
 
+void Ak::OnDisabled() {
+    EndTrails(m_ActiveTrails);
+}
+
 void Ak::SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit) {
     SpawnTrail(*PrefabRayTrail, m_ActiveTrails, posFire, psoHit);
 }

@@ -37,12 +37,16 @@ class Ak : public Weapon {
     engine::Routine IeAttack() override;
     // Ages, slides and removes the tracers.
     void OnFrame() override;
+    // Put away (another weapon chosen): the tracers go now, as the pass that would end them stops.
+    void OnDisabled() override;
 
     // The tracer pass, shared with the other weapons that draw the rifle's tracers: a new tracer
     // from `posFire` to `psoHit`, and one frame of ageing, sliding and removing the tracers.
     static void SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails,
                            engine::Vector3 posFire, engine::Vector3 psoHit);
     static void DestroyTrail(std::vector<ActiveTrail>& trails, float dt);
+    // The pass over a whole lifetime: every tracer ends in it.
+    static void EndTrails(std::vector<ActiveTrail>& trails) { DestroyTrail(trails, kTrailLifetime); }
 
   private:
     void SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit);

@@ -57,6 +57,10 @@ void Pistol::OnFrame() {
     DestroyTrail();
 }
 
+void Pistol::OnDisabled() {
+    Ak::EndTrails(m_ActiveTrails);
+}
+
 void Pistol::SpawnTrail(engine::Vector3 posFire, engine::Vector3 psoHit) {
     Ak::SpawnTrail(*PrefabRayTrail, m_ActiveTrails, posFire, psoHit);
 }

@@ -32,6 +32,8 @@ class Pistol : public Weapon {
     engine::Routine IeAttack() override;
     // Ages, slides and removes the tracers.
     void OnFrame() override;
+    // Put away: the tracers go now, as the rifle's do.
+    void OnDisabled() override;
 
   private:
     void Shot();

@@ -4,6 +4,7 @@
 #include "core/event_manager/event_manager.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/input_controller.hpp"
 #include "weapons/rotate_target.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
@@ -27,11 +28,15 @@ void WeaponManager::OnFirstFrame() {
 }
 
 void WeaponManager::WeaponItemClickCallback(const WeaponItemClickEvent& e) {
-    // A second finger on the bar while the held weapon fires: its finger up never comes, so its
-    // attack job would run on unseen. Stop it here.
-    if (weapon && weapon->weaponState == WeaponState::Fire) weapon->SetFingerUp();
-    for (const engine::Ref<Weapon>& w : weapons) w->Owner().SetActive(false);
     const size_t k = static_cast<size_t>(static_cast<int>(e.WeaponType) - 1);
+    if (weapon && weapon->weaponState == WeaponState::Fire) {
+        // The held weapon's own button again: the weapon that fires is left as it is, with no gap.
+        if (k < weapons.size() && weapons[k].Get() == weapon.Get()) return;
+        // Another one chosen (a second finger on the bar, a click) while a finger fires: that
+        // finger's up would never reach the old weapon, so it is let go as if it came.
+        GameController::Instance()->inputController->StopWeapon();
+    }
+    for (const engine::Ref<Weapon>& w : weapons) w->Owner().SetActive(false);
     Weapon& chosen = *weapons.at(k);
     chosen.Owner().SetActive(true);
     weapon = chosen;

@@ -36,7 +36,7 @@ void KeepGlDriversLoaded() {}
 
 }  // namespace
 
-Window::Window(const WindowSettings& settings) {
+Window::Window(const WindowSettings& settings) : screenAspect(settings.screenAspect) {
     // The frame loop turns SIGINT and SIGTERM into a quit itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot start SDL video");
@@ -76,6 +76,7 @@ Window::Window(const WindowSettings& settings) {
 }
 
 Window::~Window() {
+    Screen::LeaveWindow();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -104,10 +105,7 @@ int Window::RefreshRate() const {
 void Window::UpdateScreen() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) {
-        Screen::width = w;
-        Screen::height = h;
-    }
+    if (w > 0 && h > 0) Screen::ShowIn(ScreenFrame::Fit(w, h, screenAspect));
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         Screen::dpi = dpi;

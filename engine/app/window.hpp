@@ -13,6 +13,9 @@ struct WindowSettings {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
+    // The screen's shape, width over height: a window of another shape shows it as large as fits in
+    // its middle, the room seen on around it. 0: the screen is the whole window.
+    float screenAspect = 0;
 };
 
 // There is no display to open a window on: SDL found none and fell back to drawing off screen.
@@ -21,7 +24,8 @@ struct NoDisplayError : std::runtime_error {
 };
 
 // The game's SDL window with an OpenGL 3.3 core context, current on the calling thread. Keeps
-// engine::Screen at the window's size in pixels (and its density, when the display reports one).
+// engine::Screen in its place in the window (see WindowSettings::screenAspect), and its density
+// when the display reports one.
 class Window {
   public:
     // Throws NoDisplayError without a display (unless an off-screen video driver was asked for by
@@ -43,6 +47,7 @@ class Window {
   private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    float screenAspect = 0;
 };
 
 }  // namespace engine

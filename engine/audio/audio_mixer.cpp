@@ -6,21 +6,30 @@
 namespace engine {
 
 VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) {
-    return Add(std::move(clip), gain, loop, false);
+    return Add(std::move(clip), gain, loop, nullptr);
 }
 
-VoiceId AudioMixer::StartOneShot(std::shared_ptr<const AudioClip> clip, float gain) {
-    return Add(std::move(clip), gain, false, true);
+VoiceId AudioMixer::StartOneShot(std::shared_ptr<const AudioClip> clip, float gain,
+                                 std::shared_ptr<const AudioClip> sound) {
+    if (!sound) sound = clip;
+    return Add(std::move(clip), gain, false, std::move(sound));
 }
 
-VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop, bool oneShot) {
+VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop,
+                        std::shared_ptr<const AudioClip> sound) {
     if (!clip || clip->LoadState() != AudioDataLoadState::Loaded || clip->SampleFrames() == 0) return 0;
+    if (sound) {
+        const auto same = [&sound](const Voice& v) { return v.sound == sound; };
+        if (std::count_if(voices.begin(), voices.end(), same) >= kMaxTakesOfOneSound)
+            Stop(std::find_if(voices.begin(), voices.end(), same)->id);
+    }
     if (voices.size() >= kMaxVoices) {
         auto oldest = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.oneShot; });
         if (oldest == voices.end()) return 0;
         Stop(oldest->id);
     }
-    voices.push_back({nextId++, std::move(clip), 0.0, std::max(gain, 0.0f), loop, oneShot});
+    const bool oneShot = sound != nullptr;
+    voices.push_back({nextId++, std::move(clip), 0.0, std::max(gain, 0.0f), loop, oneShot, std::move(sound)});
     OnVoiceStarted(voices.back());
     return voices.back().id;
 }
@@ -77,7 +86,7 @@ void AudioMixer::Advance(float dt) {
         v.position = std::fmod(v.position + 0.5, length) - 0.5;
         return false;
     });
-    OnAdvanced();
+    OnAdvanced(dt);
 }
 
 void AudioMixer::SetPaused(bool value) {

@@ -20,9 +20,13 @@ using VoiceId = uint64_t;  // 0 is no voice; ids are never reused
 // (the one started first) and takes its place; voices started by Start are never taken, so when
 // every voice is one of those the new voice does not start. Which voice goes depends on the order of
 // starts alone, so headless runs stay repeatable.
+//
+// At most kMaxTakesOfOneSound one-shots of one sound play at once: a newer one ends the oldest of
+// them, so a cry repeated ten times a second restarts rather than piles up into a roar.
 class AudioMixer {
   public:
     static constexpr int kMaxVoices = 64;
+    static constexpr int kMaxTakesOfOneSound = 3;
 
     struct Voice {
         VoiceId id = 0;
@@ -31,6 +35,8 @@ class AudioMixer {
         float gain = 1;
         bool loop = false;
         bool oneShot = false;  // may be taken by a newer voice
+        // What a one-shot was asked to play: the clip, or the clip whose take `clip` is.
+        std::shared_ptr<const AudioClip> sound;
     };
 
     AudioMixer() = default;
@@ -41,8 +47,10 @@ class AudioMixer {
     // Plays a loaded clip from its start. A clip with no samples plays nothing and gets no voice (0),
     // nor does a voice that finds no room.
     VoiceId Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop);
-    // Plays a loaded clip once, as a voice a newer one may take.
-    VoiceId StartOneShot(std::shared_ptr<const AudioClip> clip, float gain);
+    // Plays a loaded clip once, as a voice a newer one may take; `sound` is the clip it is a take
+    // of, if any.
+    VoiceId StartOneShot(std::shared_ptr<const AudioClip> clip, float gain,
+                         std::shared_ptr<const AudioClip> sound = nullptr);
     void Stop(VoiceId id);
     void SetGain(VoiceId id, float gain);
     void SetLoop(VoiceId id, bool loop);
@@ -68,11 +76,14 @@ class AudioMixer {
     virtual void OnVoiceStarted(const Voice&) {}
     virtual void OnVoiceChanged(const Voice&) {}
     virtual void OnVoiceStopped(VoiceId) {}
-    virtual void OnAdvanced() {}
+    // After the voices moved on by `dt` seconds.
+    virtual void OnAdvanced(float /*dt*/) {}
     virtual void OnPausedChanged() {}
 
   private:
-    VoiceId Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop, bool oneShot);
+    // `sound` is set for one-shots only.
+    VoiceId Add(std::shared_ptr<const AudioClip> clip, float gain, bool loop,
+                std::shared_ptr<const AudioClip> sound);
     const Voice* Find(VoiceId id) const;
     Voice* FindMutable(VoiceId id);
 

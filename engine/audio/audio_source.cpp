@@ -45,15 +45,17 @@ void AudioSource::Play() {
     TraceSound("play", clip.get(), take.get(), volume, loop);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale, bool loop) {
     const std::shared_ptr<AudioClip> take = TakeToPlay(oneShotClip);
     if (!take) return;
     AudioMixer& playing = MixerToPlay();
     std::erase_if(oneShots, [&playing](const OneShot& shot) { return !playing.IsPlaying(shot.id); });
     volumeScale = std::max(volumeScale, 0.0f);
-    if (const VoiceId id = playing.StartOneShot(take, volume * volumeScale))
+    const float gain = volume * volumeScale;
+    if (const VoiceId id =
+            loop ? playing.Start(take, gain, true) : playing.StartOneShot(take, gain, oneShotClip))
         oneShots.push_back({id, volumeScale});
-    TraceSound("oneshot", oneShotClip.get(), take.get(), volume * volumeScale, false);
+    TraceSound("oneshot", oneShotClip.get(), take.get(), gain, loop);
 }
 
 void AudioSource::Stop() {

@@ -24,7 +24,7 @@ class AudioSource final : public Component {
     float Volume() const { return volume; }
     // Clamped to [0, 1].
     void SetVolume(float value);
-    // Governs Play only: a one-shot always plays once.
+    // Governs Play only: a one-shot loops only when asked as it starts.
     bool Loop() const { return loop; }
     void SetLoop(bool value);
 
@@ -32,8 +32,8 @@ class AudioSource final : public Component {
     // first if it was never loaded. A clip with takes plays one of them (AudioClip::AddTake).
     void Play();
     // Plays `oneShotClip` (or one of its takes) once at volume x volumeScale, over whatever else is
-    // playing.
-    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale = 1);
+    // playing; looped, it plays on until the source stops, and no newer voice takes its place.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale = 1, bool loop = false);
     // Ends every voice of the source, one-shots included.
     void Stop();
     bool IsPlaying() const;

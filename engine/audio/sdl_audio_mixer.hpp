@@ -2,7 +2,6 @@
 
 #include <SDL_audio.h>
 
-#include <array>
 #include <atomic>
 #include <boost/lockfree/spsc_queue.hpp>
 #include <memory>
@@ -11,13 +10,14 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/audio/mix_bus.hpp"
 
 namespace engine {
 
 // The mixer with a sound device: the main thread times the voices (see AudioMixer) and queues each
-// change; SDL's audio thread takes the queue at the start of every buffer and mixes the voices into
-// stereo float at kAudioSampleRate. The audio thread neither allocates nor locks: the queue is
-// lock-free with a fixed capacity, and the clips it reads are kept alive here until it has let go.
+// change; SDL's audio thread takes the queue at the start of every buffer and mixes (MixBus). The
+// audio thread neither allocates nor locks: the queue is lock-free with a fixed capacity, and the
+// clips it reads are kept alive here until it has let go.
 //
 // The device opens on a thread of its own, so the first frame does not wait for it (a driver that
 // fails can take a tenth of a second). Voices are timed by game time from the start as in the null
@@ -42,26 +42,6 @@ class SdlAudioMixer final : public AudioMixer {
     int HeldClipCount() const { return static_cast<int>(held.size()); }
 
   private:
-    struct Command {
-        enum class Kind : uint8_t { Start, Change, Stop } kind = Kind::Start;
-        bool loop = false;
-        bool oneShot = false;
-        uint8_t channels = 0;
-        float gain = 0;
-        uint32_t frames = 0;
-        const PcmSample* samples = nullptr;
-        VoiceId id = 0;
-    };
-    struct DeviceVoice {
-        const PcmSample* samples = nullptr;
-        uint32_t frames = 0;
-        uint32_t position = 0;
-        float gain = 0;
-        float targetGain = 0;
-        uint8_t channels = 0;
-        bool loop = false;
-        bool oneShot = false;
-    };
     struct HeldClip {
         VoiceId id;
         uint64_t startCommand;  // sequence number of the voice's start command
@@ -74,34 +54,27 @@ class SdlAudioMixer final : public AudioMixer {
     void OnVoiceStarted(const Voice& voice) override;
     void OnVoiceChanged(const Voice& voice) override;
     void OnVoiceStopped(VoiceId id) override;
-    void OnAdvanced() override;
+    void OnAdvanced(float dt) override;
     void OnPausedChanged() override;
-    void Send(const Command& command);
+    void Send(const MixCommand& command);
     void SendBacklog();
     void ReleaseClips();
 
     // Audio thread.
     static void Callback(void* self, Uint8* stream, int length);
-    void Apply(const Command& command);
-    int SlotOf(VoiceId id) const;
-    int SlotForStart() const;
-    void Mix(float* out, int frames);
 
     std::thread opening;
     std::atomic<bool> opened{false};  // the opening thread is done with `device` and `problem`
     SDL_AudioDeviceID device = 0;
     std::string problem;  // why the default device did not open
     DeviceState state = DeviceState::Opening;
-    boost::lockfree::spsc_queue<Command, boost::lockfree::capacity<1024>> queue;
+    boost::lockfree::spsc_queue<MixCommand, boost::lockfree::capacity<1024>> queue;
     std::atomic<uint64_t> consumed{0};  // commands the audio thread has applied
-    // Which voice each device slot plays (0: free); written by the audio thread once it is done
-    // reading a slot's clip, read by the main thread to know when a clip may be let go.
-    std::array<std::atomic<VoiceId>, kMaxVoices> slotVoice{};
-    std::array<DeviceVoice, kMaxVoices> slots{};  // audio thread only
+    MixBus bus;                         // the audio thread's, but for Plays
 
     // Main thread.
-    std::vector<Command> backlog;  // what did not fit in the queue, sent first next time
-    uint64_t sent = 0;             // commands handed over so far, backlog included
+    std::vector<MixCommand> backlog;  // what did not fit in the queue, sent first next time
+    uint64_t sent = 0;                // commands handed over so far, backlog included
     std::vector<HeldClip> held;
 };
 

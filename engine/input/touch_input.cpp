@@ -12,9 +12,10 @@
 namespace engine {
 namespace {
 
-// SDL reports the mouse in window points with y down; the screen is in pixels with y up, and the two
+// SDL reports the mouse in window points with y down; the window is in pixels with y up, and the two
 // differ on high-density displays.
-Vector2 MouseToScreen(Uint32 windowId, int x, int y) {
+Vector2 MouseToWindow(Uint32 windowId, int x, int y) {
+    const ScreenFrame frame = Screen::Frame();
     float scaleX = 1;
     float scaleY = 1;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
@@ -22,16 +23,29 @@ Vector2 MouseToScreen(Uint32 windowId, int x, int y) {
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
         if (width > 0 && height > 0) {
-            scaleX = static_cast<float>(Screen::width) / static_cast<float>(width);
-            scaleY = static_cast<float>(Screen::height) / static_cast<float>(height);
+            scaleX = static_cast<float>(frame.windowWidth) / static_cast<float>(width);
+            scaleY = static_cast<float>(frame.windowHeight) / static_cast<float>(height);
         }
     }
     return {static_cast<float>(x) * scaleX,
-            static_cast<float>(Screen::height) - static_cast<float>(y) * scaleY};
+            static_cast<float>(frame.windowHeight) - static_cast<float>(y) * scaleY};
 }
 
-Vector2 TouchToScreen(const SDL_TouchFingerEvent& e) {
-    return {e.x * static_cast<float>(Screen::width), (1.0f - e.y) * static_cast<float>(Screen::height)};
+Vector2 TouchToWindow(const SDL_TouchFingerEvent& e) {
+    const ScreenFrame frame = Screen::Frame();
+    return {e.x * static_cast<float>(frame.windowWidth), (1.0f - e.y) * static_cast<float>(frame.windowHeight)};
+}
+
+// Beside the screen, in the window's margin, a finger is held at the screen's edge.
+Vector2 ToScreen(Vector2 windowPoint) {
+    const ScreenFrame frame = Screen::Frame();
+    return glm::clamp(frame.ToScreen(windowPoint), Vector2(0),
+                      Vector2(static_cast<float>(frame.width), static_cast<float>(frame.height)));
+}
+
+// Only the screen is the game's: a press in the window's margin starts nothing.
+bool OnScreen(Vector2 windowPoint) {
+    return Screen::Frame().Contains(windowPoint);
 }
 
 }  // namespace
@@ -112,9 +126,10 @@ void TouchInput::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             // SDL also reports touches as a mouse; the touch events already carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            mousePosition = MouseToScreen(e.button.windowID, e.button.x, e.button.y);
+            const Vector2 at = MouseToWindow(e.button.windowID, e.button.x, e.button.y);
+            mousePosition = ToScreen(at);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
-                ContactDown(true, 0, 0, mousePosition);
+                if (OnScreen(at)) ContactDown(true, 0, 0, mousePosition);
             } else {
                 ContactUp(true, 0, 0, mousePosition);
             }
@@ -122,7 +137,7 @@ void TouchInput::HandleSdlEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            mousePosition = MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y);
+            mousePosition = ToScreen(MouseToWindow(e.motion.windowID, e.motion.x, e.motion.y));
             ContactMoved(true, 0, 0, mousePosition);
             return;
         case SDL_FINGERDOWN:
@@ -130,9 +145,10 @@ void TouchInput::HandleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERUP: {
             // With the mouse-as-touch hint SDL repeats the mouse as a finger; the mouse is already one.
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            const Vector2 point = TouchToScreen(e.tfinger);
+            const Vector2 at = TouchToWindow(e.tfinger);
+            const Vector2 point = ToScreen(at);
             if (e.type == SDL_FINGERDOWN) {
-                ContactDown(false, e.tfinger.touchId, e.tfinger.fingerId, point);
+                if (OnScreen(at)) ContactDown(false, e.tfinger.touchId, e.tfinger.fingerId, point);
             } else if (e.type == SDL_FINGERMOTION) {
                 ContactMoved(false, e.tfinger.touchId, e.tfinger.fingerId, point);
             } else {

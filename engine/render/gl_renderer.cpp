@@ -491,27 +491,28 @@ void GlRenderer::PlanScene() {
     draws.clear();
     instances.clear();
     sceneIndices.clear();
-    auto addMesh = [this](uint32_t index) {
+    auto addMesh = [this](uint32_t index, bool onTop) {
         const RenderFrame::MeshItem& item = frame.meshes[index];
         const SceneDraw* last = draws.empty() ? nullptr : &draws.back();
-        if (last && !last->isBatch && SameDraw(frame.meshes[last->item], item)) {
+        if (last && !last->isBatch && last->onTop == onTop && SameDraw(frame.meshes[last->item], item)) {
             ++draws.back().count;
         } else {
-            draws.push_back({false, index, static_cast<uint32_t>(instances.size()), 1});
+            draws.push_back({false, index, static_cast<uint32_t>(instances.size()), 1, onTop});
         }
         instances.push_back({item.model, glm::inverseTranspose(glm::mat3(item.model)), item.look.color});
     };
-    for (uint32_t i : frame.opaque) addMesh(i);
+    for (uint32_t i : frame.opaque) addMesh(i, false);
     opaqueDraws = draws.size();
     for (const RenderFrame::BlendedItem& b : frame.blended) {
         if (b.isMesh) {
-            addMesh(b.index);
+            addMesh(b.index, b.onTop);
             continue;
         }
         const RenderFrame::BatchItem& batch = frame.batches[b.index];
         const SceneDraw* last = draws.size() > opaqueDraws ? &draws.back() : nullptr;
-        if (!last || !last->isBatch || !SameFlatLook(frame.batches[last->item].look, batch.look))
-            draws.push_back({true, b.index, static_cast<uint32_t>(sceneIndices.size()), 0});
+        if (!last || !last->isBatch || last->onTop != b.onTop ||
+            !SameFlatLook(frame.batches[last->item].look, batch.look))
+            draws.push_back({true, b.index, static_cast<uint32_t>(sceneIndices.size()), 0, b.onTop});
         const auto from = frame.indices.begin() + batch.firstIndex;
         sceneIndices.insert(sceneIndices.end(), from, from + batch.indexCount);
         draws.back().count += batch.indexCount;
@@ -579,6 +580,8 @@ void GlRenderer::DrawScene() {
     SetBlend(BlendMode::Opaque);
     for (size_t d = 0; d < draws.size(); ++d) {
         const SceneDraw& draw = draws[d];
+        // What is drawn on top comes last, and nothing nearer hides it.
+        if (draw.onTop) glDisable(GL_DEPTH_TEST);
         if (!draw.isBatch) {
             if (d >= opaqueDraws) SetBlend(frame.meshes[draw.item].look.blend);
             DrawMeshes(draw);
@@ -602,20 +605,51 @@ void GlRenderer::DrawScene() {
 void GlRenderer::DrawUi(World& world) {
     uiList.clear();
     for (UiDrawSource* source : world.GetSystems<UiDrawSource>()) source->CollectUi(uiList);
-    if (uiList.empty()) return;
+    const ScreenFrame window = Screen::Frame();
+    DrawFlat(uiList, {static_cast<float>(window.x), static_cast<float>(window.y), static_cast<float>(window.width),
+                      static_cast<float>(window.height)});
+}
+
+void GlRenderer::ShadeMargins() {
+    const ScreenFrame w = Screen::Frame();
+    marginList.clear();
+    const float ww = static_cast<float>(w.windowWidth), wh = static_cast<float>(w.windowHeight);
+    const float left = static_cast<float>(w.x), right = static_cast<float>(w.x + w.width);
+    const float bottom = static_cast<float>(w.y), top = static_cast<float>(w.y + w.height);
+    // The room seen beside the game is dimmed, so the eye stays on the game.
+    constexpr Color kShade{0, 0, 0, 0.55f};
+    auto band = [this, kShade](Vector2 lo, Vector2 hi) {
+        if (hi.x <= lo.x || hi.y <= lo.y) return;
+        UiDrawItem item;
+        item.vertices = {{{lo.x, lo.y}, {0, 0}, kShade},
+                         {{hi.x, lo.y}, {1, 0}, kShade},
+                         {{hi.x, hi.y}, {1, 1}, kShade},
+                         {{lo.x, hi.y}, {0, 1}, kShade}};
+        item.indices = {0, 1, 2, 0, 2, 3};
+        marginList.push_back(std::move(item));
+    };
+    band({0, 0}, {left, wh});
+    band({right, 0}, {ww, wh});
+    band({left, 0}, {right, bottom});
+    band({left, top}, {right, wh});
+    DrawFlat(marginList, {0, 0, ww, wh});
+}
+
+void GlRenderer::DrawFlat(const UiDrawList& list, Rect target) {
+    if (list.empty()) return;
     uiVertices.clear();
     uiIndices.clear();
     uiRanges.clear();
-    for (const UiDrawItem& item : uiList) {
+    for (const UiDrawItem& item : list) {
         const auto base = static_cast<uint32_t>(uiVertices.size());
         const auto first = static_cast<uint32_t>(uiIndices.size());
         uiVertices.insert(uiVertices.end(), item.vertices.begin(), item.vertices.end());
         for (uint32_t i : item.indices) uiIndices.push_back(base + i);
         uiRanges.push_back({first, static_cast<uint32_t>(item.indices.size())});
     }
-    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-    const glm::mat4 ortho = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-    glViewport(0, 0, Screen::width, Screen::height);
+    const glm::mat4 ortho = glm::ortho(0.0f, target.width, 0.0f, target.height, -1.0f, 1.0f);
+    glViewport(static_cast<GLint>(target.x), static_cast<GLint>(target.y), static_cast<GLsizei>(target.width),
+               static_cast<GLsizei>(target.height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Transparent);
@@ -633,15 +667,15 @@ void GlRenderer::DrawUi(World& world) {
                  uiVertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)),
                  uiIndices.data(), GL_STREAM_DRAW);
-    for (size_t i = 0; i < uiList.size(); ++i) {
-        const UiDrawItem& item = uiList[i];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const UiDrawItem& item = list[i];
         if (uiRanges[i].count == 0) continue;
         const uint32_t texture = TextureOnGpu(&item.texture);
         glUniform1i(p.textured, texture ? 1 : 0);
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         if (item.hasClip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(item.clip.x), static_cast<GLint>(item.clip.y),
+            glScissor(static_cast<GLint>(item.clip.x + target.x), static_cast<GLint>(item.clip.y + target.y),
                       static_cast<GLsizei>(std::max(item.clip.width, 0.0f)),
                       static_cast<GLsizei>(std::max(item.clip.height, 0.0f)));
         } else {
@@ -659,7 +693,8 @@ void GlRenderer::DrawUi(World& world) {
 
 bool GlRenderer::BindSceneBuffer() {
     if (!smoothEdges) return false;
-    if (sceneFbo && sceneWidth == Screen::width && sceneHeight == Screen::height) {
+    const ScreenFrame window = Screen::Frame();
+    if (sceneFbo && sceneWidth == window.windowWidth && sceneHeight == window.windowHeight) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         return true;
     }
@@ -674,8 +709,8 @@ bool GlRenderer::BindSceneBuffer() {
         glUniform1i(glGetUniformLocation(edgeProgram, "uScene"), 0);
         current = nullptr;
     }
-    sceneWidth = Screen::width;
-    sceneHeight = Screen::height;
+    sceneWidth = window.windowWidth;
+    sceneHeight = window.windowHeight;
     // Sampled as the other textures are (linear, clamped), so the driver makes no sampler variant for it.
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth, sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -750,7 +785,8 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     // so they do not hold up the start.
     const bool smooth = frame.hasCamera && frameNumber > 1 && BindSceneBuffer();
     if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width, Screen::height);
+    const ScreenFrame window = Screen::Frame();
+    glViewport(0, 0, window.windowWidth, window.windowHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Color clear = frame.hasCamera ? frame.clearColor : Color::Black();
@@ -765,6 +801,7 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     if (frame.hasCamera) DrawScene();
     // The UI after, left as it is: its edges are soft in its pictures already.
     if (smooth) SmoothEdges();
+    if (window.width != window.windowWidth || window.height != window.windowHeight) ShadeMargins();
     DrawUi(world);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -775,8 +812,8 @@ void GlRenderer::Render(World& world, bool withOverlay) {
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
-    width = Screen::width;
-    height = Screen::height;
+    width = Screen::Frame().windowWidth;
+    height = Screen::Frame().windowHeight;
     std::vector<uint8_t> bottomFirst(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());

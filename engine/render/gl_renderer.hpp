@@ -75,6 +75,7 @@ class GlRenderer : public WorldSystem {
         uint32_t item = 0;
         uint32_t first = 0;
         uint32_t count = 0;
+        bool onTop = false;
     };
     struct Instance {
         glm::mat4 model;
@@ -93,7 +94,11 @@ class GlRenderer : public WorldSystem {
     void DrawMeshes(const SceneDraw& draw);
     void DrawScene();
     void DrawUi(World& world);
-    // Binds the buffer the scene is drawn into, (re)made at the screen's size; false, with smooth
+    // Dims what the window shows beside the screen.
+    void ShadeMargins();
+    // Flat triangles in pixels of `target`, a part of the window.
+    void DrawFlat(const UiDrawList& list, Rect target);
+    // Binds the buffer the scene is drawn into, (re)made at the window's size; false, with smooth
     // edges turned off, when the driver cannot make one.
     bool BindSceneBuffer();
     // Draws the scene's picture into the framebuffer through the edge pass.
@@ -103,6 +108,7 @@ class GlRenderer : public WorldSystem {
 
     RenderFrame frame;
     UiDrawList uiList;
+    UiDrawList marginList;
     std::vector<UiVertex> uiVertices;
     std::vector<uint32_t> uiIndices;
     struct UiRange {

@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/screen/screen.hpp"
 
 namespace engine {
 namespace {
@@ -108,22 +109,23 @@ float RenderFrame::DepthOf(Vector3 world) const {
     return glm::dot(world - cameraPosition, cameraForward);
 }
 
-void RenderFrame::AddMeshItem(MeshItem item, int drawOrder) {
+void RenderFrame::AddMeshItem(MeshItem item, const Renderer& renderer) {
     const auto index = static_cast<uint32_t>(meshes.size());
-    if (item.look.blend == BlendMode::Opaque) {
+    if (item.look.blend == BlendMode::Opaque && !renderer.onTop) {
         opaque.push_back(index);
     } else {
         const Vector3 centre =
             item.boneCount ? Vector3(boneMatrices[item.boneOffset][3]) : Centre(*item.mesh, item.model);
-        blended.push_back({true, index, drawOrder, DepthOf(centre)});
+        blended.push_back({true, index, renderer.drawOrder, DepthOf(centre), renderer.onTop});
     }
     meshes.push_back(item);
 }
 
-void RenderFrame::AddBatch(const Look& look, uint32_t firstIndex, int drawOrder, Vector3 centre) {
+void RenderFrame::AddBatch(const Look& look, uint32_t firstIndex, const Renderer& renderer, Vector3 centre) {
     const auto count = static_cast<uint32_t>(indices.size()) - firstIndex;
     if (count == 0) return;
-    blended.push_back({false, static_cast<uint32_t>(batches.size()), drawOrder, DepthOf(centre)});
+    blended.push_back(
+        {false, static_cast<uint32_t>(batches.size()), renderer.drawOrder, DepthOf(centre), renderer.onTop});
     batches.push_back({look, firstIndex, count});
 }
 
@@ -139,10 +141,29 @@ void RenderFrame::Collect(const World& world) {
     if (!camera) camera = world.FindFirst<Camera>([](const Camera& c) { return c.Enabled(); });
     if (!camera) return;
     hasCamera = true;
-    viewport = camera->PixelRect();
     clearColor = camera->backgroundColor;
     view = camera->WorldToCameraMatrix();
     projection = camera->ProjectionMatrix();
+    const ScreenFrame window = Screen::Frame();
+    const Rect onScreen = camera->PixelRect();
+    viewport = {onScreen.x + static_cast<float>(window.x), onScreen.y + static_cast<float>(window.y), onScreen.width,
+                onScreen.height};
+    const bool around = window.width != window.windowWidth || window.height != window.windowHeight;
+    if (camera->rect == Rect{0, 0, 1, 1} && around) {
+        // A camera that fills the screen fills its window too: the same view, seen on past the
+        // screen's edges, so the window's margins show the room around the game.
+        const Rect all{0, 0, static_cast<float>(window.windowWidth), static_cast<float>(window.windowHeight)};
+        const glm::vec2 scale(viewport.width / all.width, viewport.height / all.height);
+        const glm::vec2 shift((2 * viewport.x + viewport.width) / all.width - 1,
+                              (2 * viewport.y + viewport.height) / all.height - 1);
+        glm::mat4 widen(1);
+        widen[0][0] = scale.x;
+        widen[1][1] = scale.y;
+        widen[3][0] = shift.x;
+        widen[3][1] = shift.y;
+        projection = widen * projection;
+        viewport = all;
+    }
     const Transform& ct = camera->GetTransform();
     cameraPosition = ct.Position();
     cameraForward = ct.Forward();
@@ -161,7 +182,7 @@ void RenderFrame::Collect(const World& world) {
     size_t bakedUsed = 0;
     world.FindAll(renderers);
     for (const Renderer* r : renderers) {
-        if (!r->Enabled() || !r->drawnInScene) continue;
+        if (!r->Enabled() || !r->drawnInScene || (r->aroundScreenOnly && !around)) continue;
         const auto& materials = r->MaterialSlots();
         auto materialAt = [&](int slot) -> const Material& {
             const auto i = static_cast<size_t>(slot);
@@ -174,7 +195,7 @@ void RenderFrame::Collect(const World& world) {
             const glm::mat4 model = mr->GetTransform().LocalToWorldMatrix();
             for (int s = 0; s < mr->mesh->SubMeshCount(); ++s)
                 AddMeshItem({mr->mesh.get(), mr->mesh->GetSubMesh(s), LookOf(materialAt(s)), model},
-                            r->drawOrder);
+                            *r);
         } else if (const auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
             if (!sr->mesh || sr->mesh->triangles.empty()) continue;
             const Mesh* mesh = sr->mesh.get();
@@ -197,7 +218,7 @@ void RenderFrame::Collect(const World& world) {
             }
             for (int s = 0; s < mesh->SubMeshCount(); ++s)
                 AddMeshItem({mesh, mesh->GetSubMesh(s), LookOf(materialAt(s)), model, boneOffset, boneCount},
-                            r->drawOrder);
+                            *r);
         } else if (const auto* tm = dynamic_cast<const TextMesh*>(r)) {
             const std::shared_ptr<Mesh>& mesh = tm->GetMesh();
             if (mesh->triangles.empty()) continue;
@@ -206,7 +227,7 @@ void RenderFrame::Collect(const World& world) {
             look.texture = &font->Atlas();
             MeshItem item{mesh.get(), mesh->GetSubMesh(0), look, tm->GetTransform().LocalToWorldMatrix()};
             item.cull = false;
-            AddMeshItem(item, r->drawOrder);
+            AddMeshItem(item, *r);
         } else if (const auto* sp = dynamic_cast<const SpriteRenderer*>(r)) {
             Vector3 p[4];
             Vector2 uv[4];
@@ -218,7 +239,7 @@ void RenderFrame::Collect(const World& world) {
             const uint32_t start = static_cast<uint32_t>(indices.size());
             const Color c[4] = {sp->color, sp->color, sp->color, sp->color};
             Quad(p, uv, c);
-            AddBatch(look, start, r->drawOrder, (p[0] + p[2]) * 0.5f);
+            AddBatch(look, start, *r, (p[0] + p[2]) * 0.5f);
         } else if (const auto* lr = dynamic_cast<const LineRenderer*>(r)) {
             const int n = lr->PositionCount();
             if (n < 2) continue;
@@ -247,7 +268,7 @@ void RenderFrame::Collect(const World& world) {
                 Quad(quad, uv, colors);
                 centre += a + b;
             }
-            AddBatch(FlatLookOf(first, nullptr), start, r->drawOrder,
+            AddBatch(FlatLookOf(first, nullptr), start, *r,
                      centre / (2.0f * static_cast<float>(n - 1)));
         } else if (const auto* cs = dynamic_cast<const ContactShadow*>(r)) {
             cs->Blobs(blobs);
@@ -265,7 +286,7 @@ void RenderFrame::Collect(const World& world) {
                 Quad(quad, uv, colors);
                 centre += c;
             }
-            AddBatch(FlatLookOf(first, &ShadowTexture()), start, r->drawOrder,
+            AddBatch(FlatLookOf(first, &ShadowTexture()), start, *r,
                      centre / static_cast<float>(blobs.size()));
         } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(r)) {
             if (pe->ParticleCount() == 0) continue;
@@ -280,7 +301,7 @@ void RenderFrame::Collect(const World& world) {
                 Quad(quad, uv, colors);
                 centre += p.position;
             }
-            AddBatch(FlatLookOf(first, &ParticleTexture()), start, r->drawOrder,
+            AddBatch(FlatLookOf(first, &ParticleTexture()), start, *r,
                      centre / static_cast<float>(pe->ParticleCount()));
         }
     }
@@ -293,6 +314,7 @@ void RenderFrame::Collect(const World& world) {
         return std::less<const void*>()(x.look.key, y.look.key);
     });
     std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        if (a.onTop != b.onTop) return b.onTop;
         if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
         return a.depth > b.depth;
     });

@@ -54,6 +54,7 @@ class RenderFrame {
         uint32_t index = 0;  // into meshes or batches
         int drawOrder = 0;
         float depth = 0;
+        bool onTop = false;  // after every other draw, with no depth test
     };
 
     void Collect(const World& world);
@@ -76,7 +77,7 @@ class RenderFrame {
     std::vector<BatchItem> batches;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
-    std::vector<BlendedItem> blended;  // lower draw orders first, then far to near
+    std::vector<BlendedItem> blended;  // lower draw orders first, then far to near; those on top last
     std::vector<glm::mat4> boneMatrices;
     std::vector<Renderer*> renderers;  // this frame's, kept for its storage
 
@@ -87,8 +88,8 @@ class RenderFrame {
 
   private:
     void Clear();
-    void AddMeshItem(MeshItem item, int drawOrder);
-    void AddBatch(const Look& look, uint32_t firstIndex, int drawOrder, Vector3 centre);
+    void AddMeshItem(MeshItem item, const Renderer& renderer);
+    void AddBatch(const Look& look, uint32_t firstIndex, const Renderer& renderer, Vector3 centre);
     float DepthOf(Vector3 world) const;
     void Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], const Color (&c)[4]);
 

@@ -27,6 +27,11 @@ class Renderer : public Component {
 
     // Among blended drawables, lower orders are drawn first (behind), then far to near.
     int drawOrder = 0;
+    // Drawn after the rest of the scene and over it, whatever lies nearer: for what must stay
+    // readable, such as a speech bubble.
+    bool onTop = false;
+    // Drawn only when the window shows more than the screen: what fills the window around the game.
+    bool aroundScreenOnly = false;
     // False when something else draws it, such as the UI drawing a screen-space effect.
     bool drawnInScene = true;
 

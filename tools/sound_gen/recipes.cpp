@@ -29,9 +29,9 @@ Buffer RifleShot(Noise& noise, float variation) {
     return b;
 }
 
-// 128 rounds at the rifle's ten a second: 12.8 s, since the burst plays once per press and is
-// stopped when the finger lifts. Each round differs a little in pitch and force, so the burst never
-// sounds like one shot repeated; it still loops on a round boundary.
+// 128 rounds at the rifle's ten a second: 12.8 s, looped for as long as the finger is held, so long
+// that the repeat goes unheard. Each round differs a little in pitch and force, so the burst never
+// sounds like one shot repeated; it loops on a round boundary.
 Buffer Ak() {
     Noise noise(11);
     const float interval = 0.1f;
@@ -59,7 +59,7 @@ Buffer Pistol() {
     return b;
 }
 
-// A gas jet's roar, 12 s of it, played once per press like the rifle's burst: a deep rumble, a throaty roar
+// A gas jet's roar, 12 s of it, looped while held like the rifle's burst: a deep rumble, a throaty roar
 // and a whoosh whose pitch wanders, all fluttering with the flame's turbulence, a hiss on top and the odd
 // crackle.
 Buffer Flame() {

@@ -85,6 +85,26 @@ TEST_P(SlowMotionTest, TheKillingBlowSlowsTheGameForARealSecondAndThePanelKeepsI
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, SlowMotionTest, testing::Bool());
 
+class SlowMotionPauseTest : public SlowMotionTest {};
+
+TEST_F(SlowMotionPauseTest, APauseInTheSlowedSecondTakesNoneOfIt) {
+    StartAndLoad();
+    GameOptions::SetSlowMotionFinish(true);
+    Touch(engine::TouchPhase::Down, 0.5f, 0.55f);
+    ASSERT_TRUE(RunUntil([&] { return Boss().Hp == 0; }, 200, kFrame));
+    Touch(engine::TouchPhase::Up, 0.5f, 0.55f);
+    Frames(30);
+    World().SetApplicationPaused(true);
+    Frames(120);
+    World().SetApplicationPaused(false);
+    int slowFrames = 0;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        slowFrames += RanAt() < 1.0f;
+    }
+    EXPECT_NEAR(slowFrames * kFrame, SlowMotion::kRealSeconds - 30 * kFrame, 1.5 * kFrame) << "the rest of it";
+}
+
 struct ShakeCase {
     WeaponType weapon;
     const char* impactEffect;

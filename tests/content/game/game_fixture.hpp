@@ -59,7 +59,10 @@ class GameFixture : public testing_support::EngineFixture {
         engine::Screen::width = 540;
         engine::Screen::height = 960;
         World().GetOrAddSystem<engine::TouchInput>();
-        World().AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
+        if (mixer)
+            World().AddSystem<engine::AudioSystem>(std::move(mixer));
+        else
+            World().AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
         catalog = content::RegisterContent(World());
         const char* source = std::getenv("BOSS_ARENA_SOURCE");
         ASSERT_NE(source, nullptr);
@@ -104,6 +107,8 @@ class GameFixture : public testing_support::EngineFixture {
     }
 
     std::function<void(GameAssets&)> tune;
+    // The mixer the next Start plays through; the null one when none.
+    std::unique_ptr<engine::AudioMixer> mixer;
     std::filesystem::path prefsFile;
     std::unique_ptr<engine::PrefsStore> prefs;
     ContentCatalog catalog;

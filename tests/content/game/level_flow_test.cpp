@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "content/game/game_fixture.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/game_controller.hpp"
+#include "game/player_profile.hpp"
+#include "ui/game_over_panel.hpp"
 
 namespace game_test {
 namespace {
@@ -73,6 +78,53 @@ TEST_F(LevelFlowTest, PreviousLevelStopsAtTheFirst) {
     Frames(4);
     EXPECT_EQ(Manager().PlayerProfile->GameLevel, 0);
     EXPECT_EQ(Boss().HpInit, 1000);
+}
+
+TEST_F(LevelFlowTest, AStoredLevelOutOfRangeLoadsClampedAndContinueNeverOverflows) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t saved;
+        std::int32_t loaded;
+        std::int32_t afterContinue;
+    } cases[] = {{-1, 0, 1},
+                 {std::numeric_limits<std::int32_t>::min(), 0, 1},
+                 {kTop, PlayerProfile::kMaxGameLevel, PlayerProfile::kMaxGameLevel},
+                 {kTop - 2, kTop - 2, PlayerProfile::kMaxGameLevel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        world = std::make_unique<engine::World>();
+        StartAndLoad(c.saved);
+        EXPECT_EQ(Manager().PlayerProfile->GameLevel, c.loaded);
+        EXPECT_GT(Boss().HpInit, 0);
+        GameController::Instance()->NextLevel();
+        Frames(4);
+        World().SetApplicationPaused(true);
+        EXPECT_EQ(prefs->Get("g_l", -1), c.afterContinue);
+    }
+}
+
+TEST_F(LevelFlowTest, ContinueCountsOnceHoweverOftenItIsPressedAsThePanelGoes) {
+    StartAndLoad();
+    Ui().gameOverPanel->SetInfo(true);
+    Seconds(0.5f);
+    engine::EventSystem& ui = engine::EventSystem::Of(World());
+    ASSERT_TRUE(ui.Click("ContinueButton"));
+    ui.Click("ContinueButton");  // the double tap's second press, in the same frame
+    Frames(1);
+    ui.Click("ContinueButton");
+    Frames(4);
+    EXPECT_EQ(Manager().PlayerProfile->GameLevel, 1);
+    EXPECT_EQ(Boss().HpInit, 1500);
+}
+
+TEST_F(LevelFlowTest, ALevelLoadedBeforeTheOldDeathsPanelShowsNeverGetsIt) {
+    StartAndLoad();
+    Boss().TakeDamage(Boss().Hp, true, true);
+    Seconds(1);
+    GameController::Instance()->LoadLevel();
+    Seconds(4);
+    EXPECT_FALSE(Ui().gameOverPanel->IsVisible());
+    EXPECT_EQ(Boss().Hp, 1000) << "the level is there to play";
 }
 
 }  // namespace

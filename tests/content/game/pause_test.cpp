@@ -87,8 +87,8 @@ TEST_F(PauseTest, TheGearStillOpensTheSettingsInAPause) {
     Frames(1);
     ASSERT_TRUE(engine::EventSystem::Of(World()).Click("SettingsButton"));
     Seconds(0.5f);
-    const engine::AnimatedElement* settings = World().FindByName("SettingsPanel")
-                                                  ->GetComponent<engine::AnimatedElement>();
+    const engine::AnimatedElement* settings =
+        World().FindByName("SettingsPanel")->GetComponent<engine::AnimatedElement>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->IsVisible());
     EXPECT_FLOAT_EQ(settings->Alpha(), 1) << "its in-animation played out in the pause";

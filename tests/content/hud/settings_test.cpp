@@ -142,6 +142,37 @@ TEST_F(SettingsTest, TheSwitchesAreReadBackAfterARestart) {
         EXPECT_EQ(Toggle(Switches()[i].row).IsShownOn(), states[i]) << Switches()[i].row;
 }
 
+// Switched off and on again, the background track plays again at once, whether it played at the start
+// or the game started with music off.
+TEST_F(SettingsTest, MusicSwitchedBackOnPlaysTheTrackAtOnce) {
+    for (const bool onAtStart : {true, false}) {
+        SCOPED_TRACE(onAtStart ? "music on at the start" : "music off at the start");
+        world = std::make_unique<engine::World>();
+        tune = [onAtStart](GameAssets&) { engine::PrefsStore::Current().Set("music", onAtStart ? 1 : 0); };
+        StartAndLoad();
+        Seconds(2.5f);  // the start's fade-in
+        const engine::AudioSource& music = *SoundController::Instance()->musicSource;
+        ASSERT_EQ(music.IsPlaying(), onAtStart);
+        Open();
+        if (onAtStart) {
+            ASSERT_TRUE(Press("ToggleMusic"));
+        }
+        ASSERT_FALSE(music.IsPlaying());
+        trace.clear();
+        ASSERT_TRUE(Press("ToggleMusic"));
+        Frames(1);
+        EXPECT_TRUE(music.IsPlaying());
+        ASSERT_NE(music.Clip(), nullptr);
+        EXPECT_EQ(music.Clip()->Name(), "Music");
+        EXPECT_TRUE(music.Loop());
+        EXPECT_FLOAT_EQ(music.Volume(), SoundController::kBackgroundMusicVolume);
+        std::vector<std::string> ops;
+        for (const auto& line : Events("sound"))
+            if (line.value("source", "") == "musicSource") ops.push_back(line.value("op", ""));
+        EXPECT_EQ(ops, (std::vector<std::string>{"stop", "play"})) << "no fade first";
+    }
+}
+
 // Fingers on the open panel, on a switch or beside the card, are the panel's: the rifle does not
 // fire. Once the panel is closed the same finger fires.
 TEST_F(SettingsTest, TouchesOnTheOpenPanelDoNotFire) {

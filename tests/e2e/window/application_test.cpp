@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/arena.hpp"
+#include "content/looks.hpp"
 #include "engine/app/quit_signal.hpp"
 #include "engine/input/sdl_event_sink.hpp"
 #include "engine/input/touch_input.hpp"
@@ -24,6 +26,7 @@
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/ui_draw_source.hpp"
 #include "engine/screen/screen.hpp"
+#include "game/content_catalog.hpp"
 #include "support/engine_fixture.hpp"
 
 using engine::Color;
@@ -357,6 +360,23 @@ TEST_F(ApplicationTest, MeshesLandWhereWorldToScreenSaysAndFrontFacesShow) {
     // A nearer box hides a farther one whatever the order they were made in.
     FlatBox({0, 0, -2}, {1, 1, 0, 1}, 0.2f);
     EXPECT_TRUE(Near(PixelAt(camera.WorldToScreenPoint({0, 0, 0})), {1, 1, 0, 1}));
+}
+
+// The boss's taunt is read whatever is in front of it: a weapon held between it and the camera is
+// drawn behind it.
+TEST_F(ApplicationTest, TheBubbleIsDrawnOverWhatIsNearer) {
+    ContentCatalog catalog;
+    content::AddBossMaterials(catalog);
+    content::AddBackdrops(catalog);
+    const content::Arena arena = content::BuildArena(World(), catalog);
+    World().Frame(1.0f / 60);
+    const engine::Camera& camera = *arena.camera->GetComponent<engine::Camera>();
+    const Vector3 eye = camera.GetTransform().Position();
+    const Vector3 panel = World().FindByName("bubblePanel")->GetTransform().Position();
+    // Where a held weapon is, on the line from the camera to the panel's middle.
+    FlatBox(eye + (panel - eye) * ((-3.5f - eye.z) / (panel.z - eye.z)), {1, 0, 0, 1}, 0.3f);
+    const Color seen = PixelAt(camera.WorldToScreenPoint(panel));
+    EXPECT_GT(seen.g, 0.8f) << "the bubble's white, not the red box: " << seen.r << "," << seen.g << "," << seen.b;
 }
 
 // Meshes sharing a mesh and shading are instances of one draw, yet each keeps its own place and

@@ -18,6 +18,7 @@ using engine::VoiceId;
 
 constexpr int kMax = AudioMixer::kMaxVoices;
 
+// A second of silence, a clip of its own each time: one-shots of one clip are capped by number.
 std::shared_ptr<AudioClip> Second() {
     return AudioClip::FromSamples("second", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1);
 }
@@ -54,11 +55,11 @@ TEST(AudioMixerTest, AFullMixerMakesRoomByEndingItsOldestOneShotOnly) {
         RecordingMixer mixer;
         std::vector<VoiceId> started;
         for (int i = 0; i < c.plays; ++i) started.push_back(mixer.Start(clip, 1, i % 2 == 0));
-        for (int i = 0; i < c.oneShots; ++i) started.push_back(mixer.StartOneShot(clip, 1));
+        for (int i = 0; i < c.oneShots; ++i) started.push_back(mixer.StartOneShot(Second(), 1));
         ASSERT_EQ(mixer.VoiceCount(), kMax);
         mixer.told.clear();
 
-        const VoiceId added = c.newIsOneShot ? mixer.StartOneShot(clip, 1) : mixer.Start(clip, 1, false);
+        const VoiceId added = c.newIsOneShot ? mixer.StartOneShot(Second(), 1) : mixer.Start(clip, 1, false);
         EXPECT_EQ(mixer.VoiceCount(), kMax);
         for (int i = 0; i < kMax; ++i)
             EXPECT_EQ(mixer.IsPlaying(started[static_cast<size_t>(i)]), i != c.taken) << "voice " << i;
@@ -80,7 +81,7 @@ TEST(AudioMixerTest, EachNewOneShotTakesTheNextOldestAndEndedVoicesFreeTheirPlac
     const auto clip = Second();
     const VoiceId music = mixer.Start(clip, 1, true);
     std::vector<VoiceId> shots;
-    for (int i = 0; i < kMax + 10; ++i) shots.push_back(mixer.StartOneShot(clip, 1));
+    for (int i = 0; i < kMax + 10; ++i) shots.push_back(mixer.StartOneShot(Second(), 1));
     EXPECT_TRUE(mixer.IsPlaying(music));
     for (size_t i = 0; i < shots.size(); ++i)
         EXPECT_EQ(mixer.IsPlaying(shots[i]), i >= 11) << "one-shot " << i;
@@ -88,9 +89,40 @@ TEST(AudioMixerTest, EachNewOneShotTakesTheNextOldestAndEndedVoicesFreeTheirPlac
     mixer.Advance(1.0f);  // every one-shot has played out; the music loops on
     ASSERT_EQ(mixer.VoiceCount(), 1);
     shots.clear();
-    for (int i = 0; i < kMax - 1; ++i) shots.push_back(mixer.StartOneShot(clip, 1));
+    for (int i = 0; i < kMax - 1; ++i) shots.push_back(mixer.StartOneShot(Second(), 1));
     for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(mixer.IsPlaying(shots[i])) << "refill " << i;
     EXPECT_TRUE(mixer.IsPlaying(music));
+}
+
+// A cry played on every hit, its takes among them, stacks up to the cap; the next one ends the
+// oldest. Other sounds, and the same clip played as a Start voice, do not count.
+TEST(AudioMixerTest, OneShotsOfOneSoundStackUpToTheCapTheNewestEndingTheOldest) {
+    RecordingMixer mixer;
+    const auto cry = Second(), take = Second(), other = Second();
+    const VoiceId held = mixer.Start(cry, 1, true);
+    const VoiceId otherShot = mixer.StartOneShot(other, 1);
+    std::vector<VoiceId> cries;
+    for (int i = 0; i < AudioMixer::kMaxTakesOfOneSound; ++i)
+        cries.push_back(i % 2 ? mixer.StartOneShot(take, 1, cry) : mixer.StartOneShot(cry, 1));
+    for (const VoiceId id : cries) EXPECT_TRUE(mixer.IsPlaying(id)) << "up to the cap";
+    mixer.told.clear();
+
+    for (size_t extra = 0; extra < 2; ++extra) {
+        SCOPED_TRACE("extra cry " + std::to_string(extra));
+        const VoiceId newest = mixer.StartOneShot(take, 1, cry);
+        EXPECT_TRUE(mixer.IsPlaying(newest));
+        EXPECT_FALSE(mixer.IsPlaying(cries[extra])) << "the oldest gives way";
+        for (size_t i = extra + 1; i < cries.size(); ++i) EXPECT_TRUE(mixer.IsPlaying(cries[i]));
+        cries.push_back(newest);
+    }
+    EXPECT_TRUE(mixer.IsPlaying(held));
+    EXPECT_TRUE(mixer.IsPlaying(otherShot));
+    EXPECT_EQ(mixer.VoiceCount(), 2 + AudioMixer::kMaxTakesOfOneSound);
+    const size_t cap = AudioMixer::kMaxTakesOfOneSound;
+    const std::vector<std::string> told{
+        "stop " + std::to_string(cries[0]), "start " + std::to_string(cries[cap]),
+        "stop " + std::to_string(cries[1]), "start " + std::to_string(cries[cap + 1])};
+    EXPECT_EQ(mixer.told, told) << "the device frees the place before it is taken";
 }
 
 class AudioSourceVoiceLimitTest : public testing_support::EngineFixture {};
@@ -105,10 +137,10 @@ TEST_F(AudioSourceVoiceLimitTest, ASourceWhoseOneShotWasTakenNoLongerPlaysIt) {
     early.PlayOneShot(clip);
     music.Play();
     auto& crowd = World().CreateObject("crowd").AddComponent<engine::AudioSource>();
-    for (int i = 0; i < kMax - 2; ++i) crowd.PlayOneShot(clip);
+    for (int i = 0; i < kMax - 2; ++i) crowd.PlayOneShot(Second());
     ASSERT_TRUE(early.IsPlaying());
 
-    crowd.PlayOneShot(clip);
+    crowd.PlayOneShot(Second());
     EXPECT_FALSE(early.IsPlaying());
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_TRUE(crowd.IsPlaying());

@@ -109,9 +109,10 @@ TEST_F(DiskMixerTest, StoppedVoiceFallsSilentAndItsClipIsLetGo) {
 // The main thread times voices out without telling the device, which may still be playing them
 // when a new voice comes: the device then makes room by the mixer's own rule.
 TEST_F(DiskMixerTest, AVoiceStartedWhileTheDeviceStillPlaysEndedOneShotsIsHeard) {
-    const auto silence =
-        AudioClip::FromSamples("silence", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1);
-    for (int i = 0; i < engine::AudioMixer::kMaxVoices; ++i) mixer->StartOneShot(silence, 1.0f);
+    // Clips of their own: one-shots of one clip are capped by number.
+    for (int i = 0; i < engine::AudioMixer::kMaxVoices; ++i)
+        mixer->StartOneShot(
+            AudioClip::FromSamples("silence", std::vector<float>(engine::kAudioSampleRate, 0.0f), 1), 1.0f);
     mixer->Advance(1.0f);
     ASSERT_EQ(mixer->VoiceCount(), 0);
     mixer->Start(Tone(0.5f), 1.0f, true);

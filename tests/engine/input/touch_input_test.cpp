@@ -144,6 +144,32 @@ TEST_F(TouchInputTest, SeveralTouchFingersAtOnceGetSmallIndicesThatAreReused) {
                                      Heard{'u', 1, {270, 720}, 3}));
 }
 
+// In a landscape window the screen is its middle: the mouse and the fingers are read from the
+// screen's corner, a press beside it starts nothing, and a finger held out past its edge stays on it.
+TEST_F(TouchInputTest, InAWindowWiderThanTheScreenPressesAreReadInTheScreen) {
+    engine::Screen::ShowIn(engine::ScreenFrame::Fit(960, 540, 9.0f / 16.0f));
+    input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 270));  // beside the screen
+    input.HandleSdlEvent(Touch(SDL_FINGERDOWN, 7, 0.95f, 0.5f));       // and on the other side
+    RunFrames(1);
+    EXPECT_TRUE(gameplay.heard.empty());
+
+    input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 480, 140));
+    input.HandleSdlEvent(Touch(SDL_FINGERDOWN, 8, 0.5f, 0.75f));
+    RunFrames(1);
+    input.HandleSdlEvent(MouseMotion(10, 140));
+    input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, 10, 140));
+    input.HandleSdlEvent(Touch(SDL_FINGERUP, 8, 0.5f, 0.75f));
+    RunFrames(1);
+    engine::Screen::LeaveWindow();
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+
+    EXPECT_THAT(gameplay.heard,
+                testing::ElementsAre(Heard{'d', 0, {152, 400}, 2}, Heard{'d', 1, {152, 135}, 2},
+                                     Heard{'u', 0, {152, 400}, 2}, Heard{'u', 1, {152, 135}, 2},
+                                     Heard{'U', 0, {0, 400}, 3}, Heard{'U', 1, {152, 135}, 3}));
+}
+
 TEST_F(TouchInputTest, DownAndUpBetweenTwoFramesAreBothDeliveredWithoutAnUpdate) {
     input.Inject(TouchPhase::Down, 0, {1, 2});
     input.Inject(TouchPhase::Move, 0, {3, 4});

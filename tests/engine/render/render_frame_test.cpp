@@ -205,3 +205,42 @@ TEST_F(RenderFrameTest, TextIsABlendedMeshOfTheFontAtlasSeenFromBothSides) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a window wider than the screen the camera's picture covers the whole window: what the camera
+// puts at a screen point lands at that point of the screen where it lies in the window, and the
+// drawables kept for the window's margins are drawn then only.
+TEST_F(RenderFrameTest, AWindowWiderThanTheScreenShowsTheSameViewPastItsEdges) {
+    Box("around", {0, 0, 5}, Material::Unlit("around", {}, BlendMode::Transparent)).aroundScreenOnly = true;
+    frame.Collect(World());
+    EXPECT_EQ(BlendedNames(), std::vector<std::string>{}) << "no margins, nothing drawn for them";
+
+    engine::Screen::ShowIn(engine::ScreenFrame::Fit(960, 540, 9.0f / 16.0f));
+    frame.Collect(World());
+    EXPECT_EQ(BlendedNames(), std::vector<std::string>{"around"});
+    EXPECT_EQ(frame.viewport, (engine::Rect{0, 0, 960, 540}));
+    for (const Vector3 world : {Vector3(0, 0, 0), Vector3(2, 3, 4), Vector3(-1.5f, -4, 2)}) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        const glm::vec4 clip = frame.projection * frame.view * glm::vec4(world, 1);
+        const engine::Vector2 window((clip.x / clip.w + 1) * 0.5f * 960, (clip.y / clip.w + 1) * 0.5f * 540);
+        EXPECT_NEAR(window.x, screen.x + 328, 0.01f) << world.x << "," << world.y << "," << world.z;
+        EXPECT_NEAR(window.y, screen.y, 0.01f) << world.x << "," << world.y << "," << world.z;
+    }
+    engine::Screen::LeaveWindow();
+}
+
+// A drawable on top comes after every other, nearer or not, and says it is to be drawn so.
+TEST_F(RenderFrameTest, DrawablesOnTopComeLastWhateverTheirDepth) {
+    Box("near", {0, 0, -5}, Material::Unlit("near", {}, BlendMode::Transparent));
+    Box("far on top", {0, 0, 5}, Material::Unlit("far on top", {}, BlendMode::Transparent)).onTop = true;
+    Box("opaque on top", {0, 0, 3}, Material::Lit("opaque on top", {})).onTop = true;
+    Box("far", {0, 0, 6}, Material::Unlit("far", {}, BlendMode::Transparent));
+    frame.Collect(World());
+    EXPECT_EQ(BlendedNames(), (std::vector<std::string>{"far", "near", "far on top", "opaque on top"}));
+    EXPECT_TRUE(frame.opaque.empty()) << "an opaque drawable on top is drawn with those on top";
+    EXPECT_FALSE(frame.blended[1].onTop);
+    EXPECT_TRUE(frame.blended[2].onTop);
+}
+
+}  // namespace

@@ -239,6 +239,8 @@ const BadCase kBadCases[] = {
     {"LevelData", Set("/BossHp/1", 0), "{dir}/LevelData.json: BossHp[1]: must be greater than 0, got 0"},
     {"LevelData_2", Set("/BossHp/2", -5),
      "{dir}/LevelData_2.json: BossHp[2]: must be greater than 0, got -5"},
+    {"LevelData", Set("/BossHp/0", 1000001),
+     "{dir}/LevelData.json: BossHp[0]: must be at most the boss's 1000000, got 1000001"},
     {"GameData", Set("/levelDatas", json::array()), "{dir}/GameData.json: levelDatas: must not be empty"},
     {"GameConfig", Set("/DialogIndex", 3),
      "{dir}/GameConfig.json: DialogIndex: must pick a line of DisalogBoos (3 lines), got 3"},

@@ -212,6 +212,28 @@ TEST_F(SoundControllerTest, LoopingWeaponSoundEndsOnStopSound) {
     EXPECT_FLOAT_EQ(c.soundSource->Volume(), 0.5f);
 }
 
+// A weapon sound asked to loop lasts however long the finger is held, past its clip's end and
+// whatever a cry in between does to the source's loop flag, until StopSound; one not asked to loop
+// plays once. The trace line stays the one-shot it was asked as.
+TEST_F(SoundControllerTest, ALoopedOneShotLastsUntilStopSound) {
+    SoundController& c = Create();
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looped" : "once");
+        sounds.clear();
+        c.PlayOneShot(SoundType::Ak, 1.0f, loop);
+        RunFrames(50);  // 1 s
+        c.PlayOneShot(SoundType::BossLa, 1.0f, false);
+        RunFrames(75);  // 2.5 s: past both clips
+        EXPECT_EQ(c.soundSource->IsPlaying(), loop);
+        c.StopSound();
+        EXPECT_FALSE(c.soundSource->IsPlaying());
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front()["clip"], "Ak");
+        EXPECT_EQ(sounds.front()["op"], "oneshot");
+        EXPECT_EQ(sounds.front()["loop"], loop);
+    }
+}
+
 TEST_F(SoundControllerTest, OneShotEffectHoldsItsVolumeThenFadesTheWholeSourceOut) {
     SoundController& c = Create();
     RunFrames(3);
@@ -372,6 +394,26 @@ TEST_F(SoundControllerTest, SwitchingMusicOnLeavesTheSourceEnabledButSilent) {
     EXPECT_FALSE(c.musicSource->IsPlaying());
     c.PlayMusic(track, nullptr);
     EXPECT_TRUE(c.musicSource->IsPlaying());
+}
+
+// Switched off and on while the start's fade-in is still under way, the track starts at once and
+// only once: the fade does not start it again when it completes.
+TEST_F(SoundControllerTest, RestartingTheBackgroundDuringItsFadeInStartsItOnce) {
+    SoundController& c = Create();
+    c.ChangeBackgroundMusic(SoundType::None, 0.8f, true);
+    RunFrames(25);  // half way through the fade-out before the clip starts
+    c.SetMusicOn(false);
+    c.SetMusicOn(true);
+    sounds.clear();
+    c.RestartBackgroundMusic();
+    RunFrames(150);
+    std::vector<std::string> plays;
+    for (const auto& s : sounds)
+        if (s["op"] == "play") plays.push_back(s["clip"]);
+    EXPECT_EQ(plays, std::vector<std::string>{"Music"});
+    EXPECT_TRUE(c.musicSource->IsPlaying());
+    EXPECT_TRUE(c.musicSource->Loop());
+    EXPECT_FLOAT_EQ(c.musicSource->Volume(), SoundController::kBackgroundMusicVolume);
 }
 
 TEST_F(SoundControllerTest, MissingTableEntryLogsItsNameAndPlaysNothing) {

@@ -109,7 +109,8 @@ TEST(SoundClips, TheBossCriesThreeWaysOfTheirOwnPitchAndLength) {
         }
 }
 
-// The rifle and the flame play their clip once per press, so it must outlast a long press.
+// The rifle and the flame loop their clip while the finger is held: a long one keeps the repeat
+// from being heard.
 TEST(SoundClips, TheHeldWeaponsSoundsOutlastALongPress) {
     for (const char* name : {"Ak", "Flame"})
         EXPECT_GE(Load(name).size(), static_cast<size_t>(10 * engine::kAudioSampleRate)) << name;

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
 #include "core/event_manager/event_manager.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/log/trace.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_events.hpp"
 #include "game/game_manager.hpp"
+#include "game/input_controller.hpp"
+#include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
 #include "weapons/weapon_manager.hpp"
 
@@ -55,10 +62,21 @@ class WeaponManagerTest : public testing_support::EngineFixture {
         auto& level = hub.AddComponent<LevelController>();
         level.posStart = World().CreateObject("posStart");
         level.posStart->GetTransform().SetPosition({0.5f, 1.2f, -3.5f});
-        hub.AddComponent<GameController>().levelController = level;
+        auto& controller = hub.AddComponent<GameController>();
+        controller.levelController = level;
+        // What a weapon let go of while it fires stops with it: the boss's smoke and the effects sound.
+        controller.inputController = hub.AddComponent<InputController>();
+        auto& boss = World().CreateObject("Boss").AddComponent<BossController>();
+        boss.bossSmoke = World().CreateObject("bossSmoke");
+        boss.fxLightingDot = World().CreateObject("fxLightingDot");
+        controller.bossController = boss;
+        engine::PrefsStore::SetCurrent(&prefs);
+        auto& sound = World().CreateObject("SoundController").AddComponent<SoundController>();
+        sound.soundSource = sound.Owner().AddComponent<engine::AudioSource>();
 
         engine::SceneObject& root = World().CreateObject("Weapons");
         weapons = &root.AddComponent<WeaponManager>();
+        controller.weaponManager = *weapons;
         for (const char* name : {"Ak", "Fire", "Pistol"}) {
             engine::SceneObject& o = World().CreateObject(name, &root.GetTransform());
             auto& w = o.AddComponent<CountingWeapon>();
@@ -68,7 +86,12 @@ class WeaponManagerTest : public testing_support::EngineFixture {
         }
         RunFrames(1);
     }
-    void TearDown() override { engine::Trace::SetSink({}); }
+    void TearDown() override {
+        engine::Trace::SetSink({});
+        world.reset();
+        engine::PrefsStore::SetCurrent(nullptr);
+        std::filesystem::remove(prefsFile);
+    }
 
     static std::shared_ptr<const engine::PoseGraph> Graph() {
         auto clip = std::make_shared<engine::PoseClip>();
@@ -85,6 +108,9 @@ class WeaponManagerTest : public testing_support::EngineFixture {
         EventManager::Instance().Raise(e);
     }
 
+    std::filesystem::path prefsFile = std::filesystem::temp_directory_path() /
+                                      ("boss_arena_weapons_" + std::to_string(::getpid()) + ".json");
+    engine::PrefsStore prefs{prefsFile};
     WeaponManager* weapons = nullptr;
     std::vector<std::string> triggers;
 };
@@ -157,6 +183,24 @@ TEST_F(WeaponManagerTest, ASelectionWhileFiringStopsTheOldWeapon) {
     RunFrames(30);
     EXPECT_EQ(At(0).shots, shots) << "the old weapon's attack job is dead";
     EXPECT_EQ(weapons->weapon.Get(), &At(2));
+}
+
+// The bar's buttons all handle the press again; the weapon that fires goes on as if nothing happened.
+TEST_F(WeaponManagerTest, ChoosingTheHeldWeaponAgainWhileItFiresLeavesItsAttackAlone) {
+    Select(WeaponType::Ak);
+    At(0).OnAttack();
+    RunFrames(3);
+    const engine::Job job = At(0).jobAttack;
+    const Vector3 underTheFinger{2, 3, -2};
+    At(0).GetTransform().SetPosition(underTheFinger);
+    triggers.clear();
+    Select(WeaponType::Ak);
+    RunFrames(7);  // 0.2 s held in all
+    EXPECT_EQ(At(0).weaponState, WeaponState::Fire);
+    EXPECT_TRUE(job.IsRunning()) << "the same job runs on";
+    EXPECT_EQ(At(0).shots, 3) << "at once, after 0.1 s and after 0.2 s: no gap";
+    EXPECT_TRUE(triggers.empty()) << "no Idle, no second ShotAk";
+    EXPECT_EQ(At(0).GetTransform().Position(), underTheFinger);
 }
 
 }  // namespace
