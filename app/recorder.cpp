@@ -46,6 +46,14 @@ Recorder::~Recorder() = default;
 void Recorder::Add(const nlohmann::ordered_json& fields) {
     // Rounded as the trace rounds: the time is for reading; the frames' steps are what replays.
     if (world) now = std::round(world->Clock().realTime * 1e6) / 1e6;
+    // The screen changes between frames only (the window opening, a resize, fullscreen), so the
+    // first line after a change comes before anything of the frame it changed for.
+    if (world && (engine::Screen::width != width || engine::Screen::height != height)) {
+        width = engine::Screen::width;
+        height = engine::Screen::height;
+        file.Add(nlohmann::ordered_json{{"t", now}, {"window", "resized"}, {"width", width}, {"height", height}}
+                     .dump());
+    }
     nlohmann::ordered_json line{{"t", now}};
     for (const auto& [key, value] : fields.items()) line[key] = value;
     file.Add(line.dump());
@@ -86,13 +94,9 @@ void Recorder::Played(const ScriptCommand& c) {
             Add({{"app", NameOf(c.app)}});
             break;
         case ScriptCommand::Kind::Window:
-            if (c.window == ScriptCommand::WindowEvent::Resized) {
-                width = c.width;
-                height = c.height;
-                Add({{"window", "resized"}, {"width", c.width}, {"height", c.height}});
-            } else {
+            // A new size is written as the screen takes it.
+            if (c.window != ScriptCommand::WindowEvent::Resized)
                 Add({{"window", NameOf(c.window)}, {"paused", c.paused}});
-            }
             break;
         default:
             break;
@@ -116,12 +120,6 @@ void Recorder::Hooks::HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             c.window = ScriptCommand::WindowEvent::Restored;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (engine::Screen::width == recorder.width && engine::Screen::height == recorder.height) return;
-            c.window = ScriptCommand::WindowEvent::Resized;
-            c.width = engine::Screen::width;
-            c.height = engine::Screen::height;
             break;
         default:
             return;

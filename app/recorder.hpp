@@ -15,8 +15,8 @@ namespace app {
 std::string DataDigest(const std::filesystem::path& folder);
 
 // Writes a session as a recording while it runs: the header, then for every frame what the window
-// did before it, the script's clicks and app commands, the finger events the frame delivered, and
-// last the frame's time step. Each frame goes out in one write as it ends (see LineFile).
+// did before it (the screen's size included), the script's clicks and app commands, the finger
+// events the frame delivered, and last the frame's time step. Each frame goes out in one write as it ends (see LineFile).
 class Recorder {
   public:
     // Throws std::runtime_error with a one-line message when the file cannot be opened.

@@ -185,6 +185,12 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
                 engine::Log::Info("screenshot written to " + path);
             }
         };
+        if (options.headless) {
+            targets.resize = [](int width, int height) {
+                engine::Screen::width = width;
+                engine::Screen::height = height;
+            };
+        }
         if (recorder) targets.played = [recorder](const ScriptCommand& c) { recorder->Played(c); };
         world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
     }

@@ -304,8 +304,7 @@ void ScriptPlayer::Execute(engine::World& world, const ScriptCommand& c) {
             break;
         case ScriptCommand::Kind::Window:
             if (c.window == ScriptCommand::WindowEvent::Resized) {
-                engine::Screen::width = c.width;
-                engine::Screen::height = c.height;
+                if (targets.resize) targets.resize(c.width, c.height);
             } else if (world.ApplicationPaused() != c.paused) {
                 // The window pauses and resumes only by a change of its verdict.
                 world.SetApplicationPaused(c.paused);

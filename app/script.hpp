@@ -85,6 +85,8 @@ struct ScriptTargets {
     std::function<void(ScriptCommand::Touch, int finger, engine::Vector2 screenPixels)> touch;
     std::function<bool(const std::string& objectName)> click;
     std::function<void(const std::string& path)> screenshot;
+    // The screen's recorded new size: a headless run takes it; a window keeps the screen its own.
+    std::function<void(int width, int height)> resize;
     // Hears each click, app and window command as it runs (the recorder).
     std::function<void(const ScriptCommand&)> played;
 };

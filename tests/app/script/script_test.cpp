@@ -219,6 +219,10 @@ TEST_F(ScriptPlayerTest, ARecordingStepsItsFramesWithTheWindowBeforeEachAndTheRe
         seen.push_back("click " + name + " @" + std::to_string(world->Clock().frameCount));
         return true;
     };
+    targets.resize = [&](int width, int height) {
+        seen.push_back("resize " + std::to_string(width) + "x" + std::to_string(height) + " @" +
+                       std::to_string(world->Clock().frameCount));
+    };
     World().AddSystem<app::ScriptPlayer>(ParseAll(HEADER
                                                   "{\"t\":0,\"touch\":\"down\",\"x\":0.25,\"y\":1.25}\n"
                                                   "{\"t\":0,\"dt\":0.02}\n"
@@ -240,8 +244,8 @@ TEST_F(ScriptPlayerTest, ARecordingStepsItsFramesWithTheWindowBeforeEachAndTheRe
     EXPECT_THAT(steps, testing::ElementsAre(0.02f, 0.5f, 0.25f));
     EXPECT_THAT(pausesBeforeFrame, testing::ElementsAre(testing::IsEmpty(), testing::ElementsAre(true),
                                                         testing::ElementsAre(true)));
-    EXPECT_THAT(seen, testing::ElementsAre("touch 25.000000,250.000000 @1", "click Known @2"));
-    EXPECT_EQ(engine::Screen::width, 300);
+    EXPECT_THAT(seen,
+                testing::ElementsAre("touch 25.000000,250.000000 @1", "click Known @2", "resize 300x400 @2"));
     EXPECT_EQ(World().Clock().frameCount, 3u);
     EXPECT_TRUE(player.Finished());
     engine::Screen::width = 540;

@@ -57,45 +57,57 @@ class RecordingTest : public e2e::FolderTest {
 TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToItsTrace) {
     if (!e2e::OnPath("xvfb-run") || !e2e::OnPath("xdotool"))
         GTEST_SKIP() << "needs xvfb-run and xdotool (Debian packages xvfb, xdotool)";
-    // A drag with the mouse through the X server, the focus taken away and given back, then the
-    // window closed by TERM; the script adds its own pause. With a sound device (SDL's dummy one), so
-    // that the only line the machine would add to the trace is not there.
-    Write("drive.sh",
-          "SDL_AUDIODRIVER=dummy " +
-              Game("prefs.json", "--seconds 100 --script " + Path("pause.jsonl") + " --record " +
-                                     Path("rec.jsonl") + " --trace " + Path("live.jsonl")) +
-              " & game=$!\n"
-              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && break; "
-              "sleep 0.1; done\n"
-              // Frames running: the game answers the signal from then on.
-              "for i in $(seq 300); do grep -q '\"dt\"' " + Path("rec.jsonl") + " && break; sleep 0.1; done\n"
-              "xdotool mousemove --window $w 270 400 mousedown 1; sleep 0.5\n"
-              "xdotool mousemove --window $w 200 380; sleep 0.5\n"
-              "xdotool mousemove --window $w 320 430; sleep 0.5\n"
-              "xdotool mouseup 1; sleep 0.3\n"
-              "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
-              "xdotool windowfocus $w; sleep 0.5\n"
-              "kill -TERM $game; wait $game\n");
     Write("pause.jsonl", "{\"t\":0.05,\"app\":\"pause\"}\n{\"t\":0.1,\"app\":\"resume\"}\n");
-    const e2e::Outcome live =
-        e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("drive.sh"));
-    ASSERT_EQ(live.exitCode, 0) << (live.errLines.empty() ? "" : live.errLines.back());
+    // A portrait window, and a landscape one that shows the game in its middle.
+    const struct {
+        int width, height;
+        const char* drag[3];  // window points where the mouse goes down, moves and goes up
+    } windows[] = {{540, 960, {"270 400", "200 380", "320 430"}}, {960, 540, {"480 225", "441 214", "508 242"}}};
+    for (const auto& w : windows) {
+        const std::string shape = std::to_string(w.width) + "x" + std::to_string(w.height);
+        SCOPED_TRACE(shape);
+        const std::string rec = "rec-" + shape + ".jsonl", live = "live-" + shape + ".jsonl";
+        // A drag with the mouse through the X server, the focus taken away and given back, then the
+        // window closed by TERM; the script adds its own pause. With a sound device (SDL's dummy
+        // one), so that the only line the machine would add to the trace is not there.
+        Write("drive.sh",
+              "SDL_AUDIODRIVER=dummy " +
+                  Game("prefs-" + shape + ".json", "--width " + std::to_string(w.width) + " --height " +
+                                                       std::to_string(w.height) + " --seconds 100 --script " +
+                                                       Path("pause.jsonl") + " --record " + Path(rec) +
+                                                       " --trace " + Path(live)) +
+                  " & game=$!\n"
+                  "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
+                  "break; sleep 0.1; done\n"
+                  // Frames running: the game answers the signal from then on.
+                  "for i in $(seq 300); do grep -q '\"dt\"' " + Path(rec) + " && break; sleep 0.1; done\n"
+                  "xdotool mousemove --window $w " + std::string(w.drag[0]) + " mousedown 1; sleep 0.5\n"
+                  "xdotool mousemove --window $w " + std::string(w.drag[1]) + "; sleep 0.5\n"
+                  "xdotool mousemove --window $w " + std::string(w.drag[2]) + "; sleep 0.5\n"
+                  "xdotool mouseup 1; sleep 0.3\n"
+                  "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
+                  "xdotool windowfocus $w; sleep 0.5\n"
+                  "kill -TERM $game; wait $game\n");
+        const e2e::Outcome session =
+            e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("drive.sh"));
+        ASSERT_EQ(session.exitCode, 0) << (session.errLines.empty() ? "" : session.errLines.back());
 
-    std::vector<std::string> kinds;
-    for (const nlohmann::json& line : Lines("rec.jsonl")) {
-        for (const char* kind : {"touch", "app", "window"})
-            if (line.contains(kind)) kinds.push_back(line.at(kind).get<std::string>());
-        if (line.contains("window") && line.at("window") == "focus-lost") EXPECT_TRUE(line.at("paused"));
+        std::vector<std::string> kinds;
+        for (const nlohmann::json& line : Lines(rec)) {
+            for (const char* kind : {"touch", "app", "window"})
+                if (line.contains(kind)) kinds.push_back(line.at(kind).get<std::string>());
+            if (line.contains("window") && line.at("window") == "focus-lost") EXPECT_TRUE(line.at("paused"));
+        }
+        EXPECT_THAT(kinds, testing::IsSupersetOf({"down", "move", "up", "pause", "resume", "focus-lost",
+                                                   "focus-gained", "quit"}));
+        const std::string trace = Read(live);
+        EXPECT_THAT(trace, testing::HasSubstr("\"trigger\":\"ShotAk\"")) << "the drag fired the rifle";
+
+        const e2e::Outcome replay = Headless("--script " + Path(rec) + " --trace " + Path("replay.jsonl"));
+        ASSERT_EQ(replay.exitCode, 0) << (replay.errLines.empty() ? "" : replay.errLines.back());
+        EXPECT_TRUE(Read("replay.jsonl") == trace) << "the replay's trace differs from the session's";
+        EXPECT_FALSE(fs::exists(dir / "replay-prefs.json")) << "a replay leaves the preference file alone";
     }
-    EXPECT_THAT(kinds, testing::IsSupersetOf({"down", "move", "up", "pause", "resume", "focus-lost",
-                                               "focus-gained", "quit"}));
-    const std::string trace = Read("live.jsonl");
-    EXPECT_THAT(trace, testing::HasSubstr("\"trigger\":\"ShotAk\"")) << "the drag fired the rifle";
-
-    const e2e::Outcome replay = Headless("--script " + Path("rec.jsonl") + " --trace " + Path("replay.jsonl"));
-    ASSERT_EQ(replay.exitCode, 0) << (replay.errLines.empty() ? "" : replay.errLines.back());
-    EXPECT_TRUE(Read("replay.jsonl") == trace) << "the replay's trace differs from the session's";
-    EXPECT_FALSE(fs::exists(dir / "replay-prefs.json")) << "a replay leaves the preference file alone";
 }
 
 TEST_F(RecordingTest, AWindowReplaysTheSessionWithTheHandAndKeepsTheViewersInputOut) {
