@@ -15,7 +15,8 @@ LineFile::LineFile(std::string path, std::string what)
       what(std::move(what)),
       fd(::open(this->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (fd < 0)
-        throw std::runtime_error("cannot write " + this->what + " '" + this->path + "': " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + this->what + " '" + this->path +
+                                 "': " + std::strerror(errno));
 }
 
 LineFile::~LineFile() {

@@ -25,7 +25,8 @@ std::string DataDigest(const fs::path& folder) {
     // FNV-1a, 64 bits: names and contents, each ended by a zero byte so that no two folders run together.
     std::uint64_t hash = 14695981039346656037ull;
     auto feed = [&hash](const char* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     };
     for (const fs::path& file : files) {
         const std::string name = file.generic_string();
@@ -51,8 +52,9 @@ void Recorder::Add(const nlohmann::ordered_json& fields) {
     if (world && (engine::Screen::width != width || engine::Screen::height != height)) {
         width = engine::Screen::width;
         height = engine::Screen::height;
-        file.Add(nlohmann::ordered_json{{"t", now}, {"window", "resized"}, {"width", width}, {"height", height}}
-                     .dump());
+        file.Add(
+            nlohmann::ordered_json{{"t", now}, {"window", "resized"}, {"width", width}, {"height", height}}
+                .dump());
     }
     nlohmann::ordered_json line{{"t", now}};
     for (const auto& [key, value] : fields.items()) line[key] = value;

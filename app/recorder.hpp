@@ -16,7 +16,8 @@ std::string DataDigest(const std::filesystem::path& folder);
 
 // Writes a session as a recording while it runs: the header, then for every frame what the window
 // did before it (the screen's size included), the script's clicks and app commands, the finger
-// events the frame delivered, and last the frame's time step. Each frame goes out in one write as it ends (see LineFile).
+// events the frame delivered, and last the frame's time step. Each frame goes out in one write as it ends
+// (see LineFile).
 class Recorder {
   public:
     // Throws std::runtime_error with a one-line message when the file cannot be opened.
@@ -50,7 +51,7 @@ class Recorder {
     LineFile file;
     engine::World* world = nullptr;  // while it lives
     double now = 0;                  // the run's clock at the last line
-    int width = 0, height = 0;  // the screen as last recorded
+    int width = 0, height = 0;       // the screen as last recorded
     bool quit = false;
 };
 

@@ -19,16 +19,18 @@ struct Word {
     const char* text;
     E value;
 };
-constexpr Word<ScriptCommand::Touch> kTouches[] = {
-    {"down", ScriptCommand::Touch::Down}, {"move", ScriptCommand::Touch::Move}, {"up", ScriptCommand::Touch::Up}};
+constexpr Word<ScriptCommand::Touch> kTouches[] = {{"down", ScriptCommand::Touch::Down},
+                                                   {"move", ScriptCommand::Touch::Move},
+                                                   {"up", ScriptCommand::Touch::Up}};
 constexpr Word<ScriptCommand::AppAction> kApps[] = {{"pause", ScriptCommand::AppAction::Pause},
-                                                   {"resume", ScriptCommand::AppAction::Resume},
-                                                   {"quit", ScriptCommand::AppAction::Quit}};
-constexpr Word<ScriptCommand::WindowEvent> kWindows[] = {{"focus-lost", ScriptCommand::WindowEvent::FocusLost},
-                                                         {"focus-gained", ScriptCommand::WindowEvent::FocusGained},
-                                                         {"minimized", ScriptCommand::WindowEvent::Minimized},
-                                                         {"restored", ScriptCommand::WindowEvent::Restored},
-                                                         {"resized", ScriptCommand::WindowEvent::Resized}};
+                                                    {"resume", ScriptCommand::AppAction::Resume},
+                                                    {"quit", ScriptCommand::AppAction::Quit}};
+constexpr Word<ScriptCommand::WindowEvent> kWindows[] = {
+    {"focus-lost", ScriptCommand::WindowEvent::FocusLost},
+    {"focus-gained", ScriptCommand::WindowEvent::FocusGained},
+    {"minimized", ScriptCommand::WindowEvent::Minimized},
+    {"restored", ScriptCommand::WindowEvent::Restored},
+    {"resized", ScriptCommand::WindowEvent::Resized}};
 
 template <class E, size_t N>
 const E* Meaning(const Word<E> (&words)[N], const std::string& text) {
@@ -75,7 +77,8 @@ std::string Text(const Json& j, const char* key, const std::string& source, int 
 
 bool Flag(const Json& j, const char* key, const std::string& source, int line) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_boolean()) Fail(source, line, std::string("\"") + key + "\" must be true or false");
+    if (it == j.end() || !it->is_boolean())
+        Fail(source, line, std::string("\"") + key + "\" must be true or false");
     return it->get<bool>();
 }
 
@@ -117,7 +120,8 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
              "a line needs exactly one of \"touch\", \"click\", \"app\", \"screenshot\"" +
                  std::string(recording ? ", \"dt\", \"window\"" : ""));
     if ((j.contains("dt") || j.contains("window")) && !recording)
-        Fail(source, line, "\"dt\" and \"window\" lines belong to recordings, which begin with a \"recording\" line");
+        Fail(source, line,
+             "\"dt\" and \"window\" lines belong to recordings, which begin with a \"recording\" line");
     if (j.contains("touch")) {
         c.kind = ScriptCommand::Kind::Touch;
         CheckKeys(j, {"touch", "id", "x", "y"}, source, line);
@@ -160,8 +164,8 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
         const auto* window = Meaning(kWindows, event);
         if (!window)
             Fail(source, line,
-                 "\"window\" must be focus-lost, focus-gained, minimized, restored or resized, not '" + event +
-                     "'");
+                 "\"window\" must be focus-lost, focus-gained, minimized, restored or resized, not '" +
+                     event + "'");
         c.window = *window;
         if (c.window == ScriptCommand::WindowEvent::Resized) {
             CheckKeys(j, {"window", "width", "height"}, source, line);
@@ -177,9 +181,15 @@ ScriptCommand ParseLine(const Json& j, bool recording, const std::string& source
 
 }  // namespace
 
-const char* NameOf(ScriptCommand::Touch phase) { return Spelling(kTouches, phase); }
-const char* NameOf(ScriptCommand::AppAction action) { return Spelling(kApps, action); }
-const char* NameOf(ScriptCommand::WindowEvent event) { return Spelling(kWindows, event); }
+const char* NameOf(ScriptCommand::Touch phase) {
+    return Spelling(kTouches, phase);
+}
+const char* NameOf(ScriptCommand::AppAction action) {
+    return Spelling(kApps, action);
+}
+const char* NameOf(ScriptCommand::WindowEvent event) {
+    return Spelling(kWindows, event);
+}
 
 Script ParseScript(std::istream& in, const std::string& sourceName) {
     Script script;
@@ -238,7 +248,9 @@ Script LoadScript(const std::string& path) {
 }
 
 ScriptPlayer::ScriptPlayer(Script script, ScriptTargets targets)
-    : commands(std::move(script.commands)), targets(std::move(targets)), recorded(script.recording.has_value()) {}
+    : commands(std::move(script.commands)),
+      targets(std::move(targets)),
+      recorded(script.recording.has_value()) {}
 
 std::optional<float> ScriptPlayer::NextFrame(engine::World& world) {
     while (next < commands.size() && commands[next].kind == ScriptCommand::Kind::Window)

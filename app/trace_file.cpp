@@ -8,6 +8,8 @@ TraceFile::TraceFile(const std::string& path) : file(path, "trace") {
     engine::Trace::SetSink([this](const nlohmann::json& line) { file.Add(line.dump()); });
 }
 
-TraceFile::~TraceFile() { engine::Trace::SetSink({}); }
+TraceFile::~TraceFile() {
+    engine::Trace::SetSink({});
+}
 
 }  // namespace app

@@ -70,7 +70,8 @@ bool WindowReplay::HandleEvent(const SDL_Event& e) {
             return true;
         case SDL_WINDOWEVENT:
             // The recording holds the session's own focus changes; the viewer's are not the game's.
-            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                    e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED;
         case SDL_KEYDOWN:
             if (e.key.repeat || !pace.HandleKey(e.key.keysym.sym)) return false;
@@ -82,9 +83,10 @@ bool WindowReplay::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowReplay::ShowState() {
-    const char* state = pace.Paused()      ? "Boss Arena - replay, paused (Space plays, Right steps)"
-                        : pace.Speed() > 1 ? "Boss Arena - replay at double speed (D for normal)"
-                                           : "Boss Arena - replay (Space pauses, Right steps, D doubles the speed)";
+    const char* state = pace.Paused() ? "Boss Arena - replay, paused (Space plays, Right steps)"
+                        : pace.Speed() > 1
+                            ? "Boss Arena - replay at double speed (D for normal)"
+                            : "Boss Arena - replay (Space pauses, Right steps, D doubles the speed)";
     SDL_SetWindowTitle(application.GetWindow().Handle(), state);
 }
 
@@ -107,7 +109,8 @@ int WindowReplay::Run(const engine::RunLimits& limits) {
             ++stepped;
             ++frames;
             ended = (limits.frames && frames >= *limits.frames) ||
-                    (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) || world.QuitRequested();
+                    (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) ||
+                    world.QuitRequested();
         }
         // Paused, or early for the next frame: the frame shown is drawn again as it stands.
         if (stepped == 0) application.Renderer().Render(world, true);
@@ -115,7 +118,8 @@ int WindowReplay::Run(const engine::RunLimits& limits) {
         const double wait = pace.Paused() ? kPausedRedraw : std::min(pace.Wait(), kPausedRedraw);
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    const int code = limits.screenshotPath.empty() || application.WriteScreenshot(limits.screenshotPath) ? 0 : 1;
+    const int code =
+        limits.screenshotPath.empty() || application.WriteScreenshot(limits.screenshotPath) ? 0 : 1;
     world.Quit();
     return code;
 }

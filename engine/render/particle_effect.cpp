@@ -250,7 +250,9 @@ void ParticleEffect::Emit(int count) {
     const Transform& t = GetTransform();
     const Vector3 origin = t.Position();
     const Quaternion rotation = t.Rotation();
-    auto draw = [this](float min, float max) { return numbers ? numbers->Range(min, max) : Random::Range(min, max); };
+    auto draw = [this](float min, float max) {
+        return numbers ? numbers->Range(min, max) : Random::Range(min, max);
+    };
     const float cosSpread = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
         // Uniform over the cone's cap: cos(theta) uniform between cos(spread) and 1.

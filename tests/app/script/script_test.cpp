@@ -17,14 +17,17 @@ using app::ScriptCommand;
 namespace {
 
 #define HEADER                                                                                          \
-    "{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":7,\"data\":\"d\",\"width\":100,\"height\":200,\"hand\":false,\"prefs\":{}}}\n"
+    "{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":7,\"data\":\"d\",\"width\":100,\"height\":200," \
+    "\"hand\":false,\"prefs\":{}}}\n"
 
 app::Script ParseAll(const std::string& text) {
     std::istringstream in(text);
     return app::ParseScript(in, "test.jsonl");
 }
 
-std::vector<ScriptCommand> Parse(const std::string& text) { return ParseAll(text).commands; }
+std::vector<ScriptCommand> Parse(const std::string& text) {
+    return ParseAll(text).commands;
+}
 
 TEST(ScriptParseTest, ReadsEveryKindOfLine) {
     const auto commands = Parse(
@@ -55,8 +58,8 @@ TEST(ScriptParseTest, ARecordingEndsWithItsLastWholeFrame) {
         size_t commands;
     } cases[] = {
         {HEADER + frame + frame, 4},
-        {HEADER + frame + "{\"t\":0.2,\"click\":\"A\"}\n", 2},         // a frame that never ended
-        {HEADER + frame + "{\"t\":0.2,\"click\":\"A\"}", 2},           // whole, though no newline follows
+        {HEADER + frame + "{\"t\":0.2,\"click\":\"A\"}\n", 2},           // a frame that never ended
+        {HEADER + frame + "{\"t\":0.2,\"click\":\"A\"}", 2},             // whole, though no newline follows
         {HEADER + frame + "{\"t\":0.2,\"touch\":\"down\",\"x\":0.", 2},  // cut off mid-line
         {HEADER, 0},
     };
@@ -99,9 +102,11 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
         {"{\"t\":1,\"window\":\"focus-lost\",\"paused\":true}\n", "test.jsonl:1: \"dt\" and \"window\""},
         {"{\"t\":1,\"app\":\"quit\"}\n" HEADER, "test.jsonl:2: only the first line may be the \"recording\""},
         {"{\"t\":0,\"recording\":{\"version\":\"1\"}}\n", "test.jsonl:1: \"recording\" needs \"version\""},
-        {HEADER "{\"t\":1,\"window\":\"shaken\",\"paused\":true}\n", "test.jsonl:2: \"window\" must be focus-lost"},
+        {HEADER "{\"t\":1,\"window\":\"shaken\",\"paused\":true}\n",
+         "test.jsonl:2: \"window\" must be focus-lost"},
         {HEADER "{\"t\":1,\"window\":\"focus-lost\"}\n", "test.jsonl:2: \"paused\" must be true or false"},
-        {HEADER "{\"t\":1,\"window\":\"resized\",\"width\":0,\"height\":9}\n", "test.jsonl:2: \"width\" must be"},
+        {HEADER "{\"t\":1,\"window\":\"resized\",\"width\":0,\"height\":9}\n",
+         "test.jsonl:2: \"width\" must be"},
         {HEADER "{\"t\":1,\"dt\":-0.1}\n", "test.jsonl:2: \"dt\" must be between 0 and 1"},
         // Only the file's very end may be cut off.
         {HEADER "{\"t\":1,\"dt\"\n{\"t\":1,\"dt\":0.1}\n", "test.jsonl:2: not valid JSON"},
@@ -167,10 +172,10 @@ TEST_F(ScriptPlayerTest, CommandsRunInTheFrameTheirTimeComes) {
         return name == "Known";
     };
     World().AddSystem<app::ScriptPlayer>(ParseAll("{\"t\":0.05,\"touch\":\"down\",\"x\":0.5,\"y\":0.25}\n"
-                                               "{\"t\":0.06,\"click\":\"Known\"}\n"
-                                               "{\"t\":0.1,\"click\":\"Missing\"}\n"
-                                               "{\"t\":0.1,\"app\":\"pause\"}\n"
-                                               "{\"t\":0.2,\"app\":\"quit\"}\n"),
+                                                  "{\"t\":0.06,\"click\":\"Known\"}\n"
+                                                  "{\"t\":0.1,\"click\":\"Missing\"}\n"
+                                                  "{\"t\":0.1,\"app\":\"pause\"}\n"
+                                                  "{\"t\":0.2,\"app\":\"quit\"}\n"),
                                          targets);
     RunFrames(2);  // t = 0.04
     EXPECT_TRUE(seen.empty());
@@ -195,8 +200,8 @@ TEST_F(ScriptPlayerTest, ItsTimesCountTheRunsClockWhichGoesOnThroughAPause) {
         return true;
     };
     World().AddSystem<app::ScriptPlayer>(ParseAll("{\"t\":0.1,\"app\":\"pause\"}\n"
-                                               "{\"t\":0.2,\"click\":\"InThePause\"}\n"
-                                               "{\"t\":0.5,\"app\":\"resume\"}\n"),
+                                                  "{\"t\":0.2,\"click\":\"InThePause\"}\n"
+                                                  "{\"t\":0.5,\"app\":\"resume\"}\n"),
                                          targets);
     RunFrames(30);  // 0.6 s of the run
     EXPECT_THAT(clicks, testing::ElementsAre(10u));
@@ -223,15 +228,15 @@ TEST_F(ScriptPlayerTest, ARecordingStepsItsFramesWithTheWindowBeforeEachAndTheRe
         seen.push_back("resize " + std::to_string(width) + "x" + std::to_string(height) + " @" +
                        std::to_string(world->Clock().frameCount));
     };
-    World().AddSystem<app::ScriptPlayer>(ParseAll(HEADER
-                                                  "{\"t\":0,\"touch\":\"down\",\"x\":0.25,\"y\":1.25}\n"
-                                                  "{\"t\":0,\"dt\":0.02}\n"
-                                                  "{\"t\":0,\"window\":\"focus-lost\",\"paused\":true}\n"
-                                                  "{\"t\":0,\"click\":\"Known\"}\n"
-                                                  "{\"t\":0,\"dt\":0.5}\n"
-                                                  "{\"t\":0,\"window\":\"resized\",\"width\":300,\"height\":400}\n"
-                                                  "{\"t\":0,\"dt\":0.25}\n"),
-                                         targets);
+    World().AddSystem<app::ScriptPlayer>(
+        ParseAll(HEADER "{\"t\":0,\"touch\":\"down\",\"x\":0.25,\"y\":1.25}\n"
+                        "{\"t\":0,\"dt\":0.02}\n"
+                        "{\"t\":0,\"window\":\"focus-lost\",\"paused\":true}\n"
+                        "{\"t\":0,\"click\":\"Known\"}\n"
+                        "{\"t\":0,\"dt\":0.5}\n"
+                        "{\"t\":0,\"window\":\"resized\",\"width\":300,\"height\":400}\n"
+                        "{\"t\":0,\"dt\":0.25}\n"),
+        targets);
     auto& player = *World().GetSystem<app::ScriptPlayer>();
     std::vector<float> steps;
     std::vector<std::vector<bool>> pausesBeforeFrame;
@@ -260,11 +265,8 @@ TEST_F(ScriptPlayerTest, ARecordedPointGivesBackItsPixelExactly) {
         float x, y;
     } cases[] = {
         // Each of these came back a pixel's hair apart through the script's single-precision fractions.
-        {540, 960, 7.0f, 63.0f},
-        {540, 960, 28.0f, 126.0f},
-        {1080, 1920, 1.21f, 125.0f},
-        {1080, 1920, 1.58f, 0.47f},
-        {720, 1280, 1000.5f, -20.25f},  // dragged past the window's edge
+        {540, 960, 7.0f, 63.0f},    {540, 960, 28.0f, 126.0f},     {1080, 1920, 1.21f, 125.0f},
+        {1080, 1920, 1.58f, 0.47f}, {720, 1280, 1000.5f, -20.25f},  // dragged past the window's edge
     };
     std::vector<engine::Vector2> got;
     app::ScriptTargets targets;

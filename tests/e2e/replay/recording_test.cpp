@@ -38,12 +38,14 @@ class RecordingTest : public e2e::FolderTest {
     e2e::Outcome Bounded(const std::string& prefs, const std::string& args) const {
         return e2e::RunCommand("timeout 120 " + Game(prefs, args));
     }
-    e2e::Outcome Headless(const std::string& args) const { return Bounded("replay-prefs.json", "--headless " + args); }
+    e2e::Outcome Headless(const std::string& args) const {
+        return Bounded("replay-prefs.json", "--headless " + args);
+    }
     // The script played headless, recorded and traced.
     void RecordHeadless() const {
-        const e2e::Outcome o = Bounded("prefs.json", "--headless --fixed-dt 0.016666667 --seed 7 --script " +
-                                                         Path("script.jsonl") + " --record " + Path("rec.jsonl") +
-                                                         " --trace " + Path("live.jsonl"));
+        const e2e::Outcome o = Bounded(
+            "prefs.json", "--headless --fixed-dt 0.016666667 --seed 7 --script " + Path("script.jsonl") +
+                              " --record " + Path("rec.jsonl") + " --trace " + Path("live.jsonl"));
         ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
     }
     std::vector<nlohmann::json> Lines(const std::string& name) const {
@@ -62,7 +64,8 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
     const struct {
         int width, height;
         const char* drag[3];  // window points where the mouse goes down, moves and goes up
-    } windows[] = {{540, 960, {"270 400", "200 380", "320 430"}}, {960, 540, {"480 225", "441 214", "508 242"}}};
+    } windows[] = {{540, 960, {"270 400", "200 380", "320 430"}},
+                   {960, 540, {"480 225", "441 214", "508 242"}}};
     for (const auto& w : windows) {
         const std::string shape = std::to_string(w.width) + "x" + std::to_string(w.height);
         SCOPED_TRACE(shape);
@@ -70,24 +73,33 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
         // A drag with the mouse through the X server, the focus taken away and given back, then the
         // window closed by TERM; the script adds its own pause. With a sound device (SDL's dummy
         // one), so that the only line the machine would add to the trace is not there.
-        Write("drive.sh",
-              "SDL_AUDIODRIVER=dummy " +
-                  Game("prefs-" + shape + ".json", "--width " + std::to_string(w.width) + " --height " +
-                                                       std::to_string(w.height) + " --seconds 100 --script " +
-                                                       Path("pause.jsonl") + " --record " + Path(rec) +
-                                                       " --trace " + Path(live)) +
-                  " & game=$!\n"
-                  "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
-                  "break; sleep 0.1; done\n"
-                  // Frames running: the game answers the signal from then on.
-                  "for i in $(seq 300); do grep -q '\"dt\"' " + Path(rec) + " && break; sleep 0.1; done\n"
-                  "xdotool mousemove --window $w " + std::string(w.drag[0]) + " mousedown 1; sleep 0.5\n"
-                  "xdotool mousemove --window $w " + std::string(w.drag[1]) + "; sleep 0.5\n"
-                  "xdotool mousemove --window $w " + std::string(w.drag[2]) + "; sleep 0.5\n"
-                  "xdotool mouseup 1; sleep 0.3\n"
-                  "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
-                  "xdotool windowfocus $w; sleep 0.5\n"
-                  "kill -TERM $game; wait $game\n");
+        Write(
+            "drive.sh",
+            "SDL_AUDIODRIVER=dummy " +
+                Game("prefs-" + shape + ".json", "--width " + std::to_string(w.width) + " --height " +
+                                                     std::to_string(w.height) + " --seconds 100 --script " +
+                                                     Path("pause.jsonl") + " --record " + Path(rec) +
+                                                     " --trace " + Path(live)) +
+                " & game=$!\n"
+                "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
+                "break; sleep 0.1; done\n"
+                // Frames running: the game answers the signal from then on.
+                "for i in $(seq 300); do grep -q '\"dt\"' " +
+                Path(rec) +
+                " && break; sleep 0.1; done\n"
+                "xdotool mousemove --window $w " +
+                std::string(w.drag[0]) +
+                " mousedown 1; sleep 0.5\n"
+                "xdotool mousemove --window $w " +
+                std::string(w.drag[1]) +
+                "; sleep 0.5\n"
+                "xdotool mousemove --window $w " +
+                std::string(w.drag[2]) +
+                "; sleep 0.5\n"
+                "xdotool mouseup 1; sleep 0.3\n"
+                "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
+                "xdotool windowfocus $w; sleep 0.5\n"
+                "kill -TERM $game; wait $game\n");
         const e2e::Outcome session =
             e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("drive.sh"));
         ASSERT_EQ(session.exitCode, 0) << (session.errLines.empty() ? "" : session.errLines.back());
@@ -99,7 +111,7 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
             if (line.contains("window") && line.at("window") == "focus-lost") EXPECT_TRUE(line.at("paused"));
         }
         EXPECT_THAT(kinds, testing::IsSupersetOf({"down", "move", "up", "pause", "resume", "focus-lost",
-                                                   "focus-gained", "quit"}));
+                                                  "focus-gained", "quit"}));
         const std::string trace = Read(live);
         EXPECT_THAT(trace, testing::HasSubstr("\"trigger\":\"ShotAk\"")) << "the drag fired the rifle";
 
@@ -119,7 +131,8 @@ TEST_F(RecordingTest, AWindowReplaysTheSessionWithTheHandAndKeepsTheViewersInput
           "SDL_AUDIODRIVER=dummy " +
               Game("prefs.json", "--script " + Path("rec.jsonl") + " --trace " + Path("window.jsonl")) +
               " & game=$!\n"
-              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && break; "
+              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
+              "break; "
               "sleep 0.1; done\n"
               "xdotool mousemove --window $w 100 300 mousedown 1 mousemove --window $w 400 500 mouseup 1\n"
               "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null)\n"
