@@ -124,7 +124,8 @@ const char* UsageText() {
            "  --screenshot FILE  save the last frame as a PNG picture (not with --headless)\n"
            "  --width W          window width in pixels (default 540)\n"
            "  --height H         window height in pixels (default 960)\n"
-           "Keys: F11 or Alt+Enter fullscreen, F1 debug overlay.\n";
+           "Keys: F11 or Alt+Enter fullscreen, F1 debug overlay; replaying a recording in a window,\n"
+           "Space pauses and resumes, Right steps one frame, D runs at double speed.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
