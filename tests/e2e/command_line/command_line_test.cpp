@@ -251,14 +251,16 @@ TEST_F(GameRunTest, SignalsLeaveTheTraceWholeUpToTheLastFinishedFrame) {
 TEST_F(GameRunTest, ATraceOrRecordingThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
     for (const auto& [flag, what] : {std::pair{"--trace", "trace"}, std::pair{"--record", "recording"}}) {
         SCOPED_TRACE(flag);
-        const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 2 " + std::string(flag) + " /dev/full"));
+        const e2e::Outcome o =
+            e2e::RunCommand(Game("--headless --seconds 2 " + std::string(flag) + " /dev/full"));
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run went on: " << o.out;
         std::vector<std::string> reports;
         for (const std::string& line : o.errLines)
             if (line.find(what) != std::string::npos) reports.push_back(line);
-        EXPECT_THAT(reports, testing::ElementsAre(testing::HasSubstr("boss-arena: cannot write " + std::string(what) +
-                                                                     " '/dev/full': No space left on device")));
+        EXPECT_THAT(reports,
+                    testing::ElementsAre(testing::HasSubstr("boss-arena: cannot write " + std::string(what) +
+                                                            " '/dev/full': No space left on device")));
     }
 }
 
