@@ -111,6 +111,7 @@ const char* UsageText() {
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
            "  --reset-progress   clear the saved progress (the level reached), after asking\n"
            "  --yes              with --reset-progress: clear it without asking\n"
+           "  --verbose          print information lines (levels, knockback) as well as warnings\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
@@ -124,8 +125,12 @@ const char* UsageText() {
            "  --screenshot FILE  save the last frame as a PNG picture (not with --headless)\n"
            "  --width W          window width in pixels (default 540)\n"
            "  --height H         window height in pixels (default 960)\n"
-           "Keys: F11 or Alt+Enter fullscreen, F1 debug overlay; replaying a recording in a window,\n"
-           "Space pauses and resumes, Right steps one frame, D runs at double speed.\n";
+           "A headless run with neither --frames nor --seconds lasts until the script's last line has\n"
+           "been played and one second more, or until it quits; with no script, three seconds; a\n"
+           "recording replays its own frames.\n"
+           "Keys: F1 debug overlay, F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder;\n"
+           "replaying a recording in a window, Space pauses and resumes, Right steps one frame, D runs\n"
+           "at double speed.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -148,6 +153,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.resetProgress = true;
         } else if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             o.frames = ParseInteger(a, value(), 0, LONG_MAX);
         } else if (a == "--seconds") {

@@ -14,6 +14,7 @@ struct Options {
     bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
     bool resetProgress = false;
     bool yes = false;  // reset without asking
+    bool verbose = false;  // information lines on the console too, not only in the trace
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;

@@ -43,18 +43,22 @@ namespace app {
 namespace {
 
 // Starting SDL's video and loading the GL driver are most of what opening a window costs, and they
-// open no window: they run while the game is built on another thread. The window's own start then
-// only counts up SDL's references; these are handed back once the window is gone.
+// open no window. SDL's video start forks when it looks for a session bus and none is known (D-Bus
+// then launches one through a child process); a child forked while another thread holds an
+// allocator's lock waits for it forever. So video starts before any other thread of the game does,
+// and only the driver, which forks nothing, loads while the game is built on another thread. The
+// window's own start then only counts up SDL's references; these are handed back once it is gone.
 class VideoWarmUp {
   public:
+    // Call while the process has no other thread.
     VideoWarmUp() {
         // Set before SDL starts anything, as the window does: the frame loop handles the signals.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    }
-    void Start() {
         // With no display named, SDL's search for one only prints its own complaints early.
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
         video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    void LoadDriver() {
         if (!video) return;
         // Without a display the window refuses to open; no driver is worth loading for it.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -99,19 +103,26 @@ std::string BuildGame(engine::World& world, const Options& options) {
 int RunHeadless(engine::World& world, const Options& options) {
     engine::QuitSignal::Install();
     auto going = [&world] { return !world.QuitRequested() && !engine::QuitSignal::Raised(); };
-    if (ScriptPlayer* recording = world.GetSystem<ScriptPlayer>(); recording && recording->Recorded()) {
+    ScriptPlayer* player = world.GetSystem<ScriptPlayer>();
+    if (player && player->Recorded()) {
         // The recorded frames, each with its own step, as far as the limits allow.
         for (long i = 0; i < options.frames.value_or(LONG_MAX) && going(); ++i) {
-            const std::optional<float> dt = recording->NextFrame(world);
+            const std::optional<float> dt = player->NextFrame(world);
             if (!dt || (options.seconds && world.Clock().realTime + 1e-9 >= *options.seconds)) break;
             world.Frame(*dt);
         }
     } else {
         const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-        // With no limit a headless run lasts three seconds of game time.
+        const auto framesFor = [dt](double seconds) { return static_cast<long>(seconds / dt + 0.5); };
+        // With no limit a headless run plays its script out and lasts one second more, so what the last
+        // line set off is seen; with no script it lasts three seconds. -1: until the script is played.
         long frames = options.frames.value_or(-1);
-        if (frames < 0) frames = static_cast<long>(options.seconds.value_or(3.0) / dt + 0.5);
-        for (long i = 0; i < frames && going(); ++i) world.Frame(dt);
+        if (frames < 0 && options.seconds) frames = framesFor(*options.seconds);
+        if (frames < 0 && !player) frames = framesFor(3.0);
+        for (long i = 0; (frames < 0 || i < frames) && going(); ++i) {
+            world.Frame(dt);
+            if (frames < 0 && player->Finished()) frames = i + 1 + framesFor(1.0);
+        }
     }
     world.Quit();
     std::printf("boss-arena: ran %lu frames headless (%.3f s of game time, %d objects)\n",
@@ -150,7 +161,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
 
 // The game, from loading the preferences to tearing the world down.
 int Play(const Options& options, Script script, TraceFile* trace, Recorder* recorder) {
-    // Outlives the world, whose window holds SDL's video while it is open.
+    // First, before the sound device opens on a thread of its own; outlives the world, whose window
+    // holds SDL's video while it is open.
     std::optional<VideoWarmUp> video;
     if (!options.headless) video.emplace();
     engine::PrefsStore prefs(options.prefsPath);
@@ -201,10 +213,10 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
     }
     world.AddSystem<engine::AudioSystem>(
         options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, *options.seed);
-    // The world is only the builder's until it is done; this thread meanwhile starts SDL's video.
+    // The world is only the builder's until it is done; this thread meanwhile loads the GL driver.
     std::future<std::string> built =
         std::async(std::launch::async, [&world, &options] { return BuildGame(world, options); });
-    if (video) video->Start();
+    if (video) video->LoadDriver();
     // A game whose data does not load does not start: it says why before any window opens.
     const std::string error = built.get();
     // What the builder freed stays in its own heap arena, at the peak the first frame reaches.
@@ -269,6 +281,7 @@ std::string Mismatch(const Options& options, const Recording& recording) {
 }  // namespace
 
 int Run(const Options& options) {
+    engine::Log::SetVerbose(options.verbose);
     if (const std::string missing = MissingGameFiles(options); !missing.empty()) {
         std::fprintf(stderr, "boss-arena: %s\n", missing.c_str());
         return 2;

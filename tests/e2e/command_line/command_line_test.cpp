@@ -33,6 +33,7 @@ TEST(CommandLineTest, EveryOptionIsReadIntoTheOptions) {
     const std::string script = (dir / "boss_arena_cli_script.jsonl").string();
     std::ofstream(script) << "{\"t\":1.0,\"app\":\"quit\"}\n";
     const app::Options o = ParseCommandLine({"--headless",
+                                             "--verbose",
                                              "--frames",
                                              "12",
                                              "--seconds",
@@ -55,6 +56,7 @@ TEST(CommandLineTest, EveryOptionIsReadIntoTheOptions) {
                                              "1920"});
     std::filesystem::remove(script);
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.fixedDt, 0.02f);
@@ -69,6 +71,7 @@ TEST(CommandLineTest, EveryOptionIsReadIntoTheOptions) {
     EXPECT_EQ(defaults.width, 540);
     EXPECT_EQ(defaults.height, 960);
     EXPECT_FALSE(defaults.headless);
+    EXPECT_FALSE(defaults.verbose);
     EXPECT_EQ(defaults.prefsPath, engine::PrefsStore::DefaultPath().string());
     EXPECT_EQ(ParseCommandLine({"--screenshot", (dir / "shot.png").string()}).screenshotPath,
               (dir / "shot.png").string());
@@ -149,7 +152,7 @@ TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {
 
     const e2e::Outcome help = e2e::RunCommand(Game("--help"));
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    for (const char* named : {"--screenshot FILE", "--verbose", "F12"}) EXPECT_THAT(help.out, testing::HasSubstr(named));
     const e2e::Outcome version = e2e::RunCommand(Game("--version"));
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_THAT(version.out, testing::MatchesRegex("boss-arena [0-9]+\\.[0-9]+\\.[0-9]+\n"));
@@ -245,6 +248,56 @@ TEST_F(GameRunTest, SignalsLeaveTheTraceWholeUpToTheLastFinishedFrame) {
             EXPECT_EQ(o.exitCode, 128 + 9);
         }
         ExpectWholeTrace(Read("trace.jsonl"));
+    }
+}
+
+TEST_F(GameRunTest, InformationLinesReachTheConsoleOnlyWhenVerboseAndTheTraceAlways) {
+    Write("script.jsonl", "{\"t\":0.5,\"click\":\"Nobody\"}\n");
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 1 --script " + Path("script.jsonl") +
+                                                    " --trace " + Path("trace.jsonl") +
+                                                    (verbose ? " --verbose" : "")));
+        EXPECT_EQ(o.exitCode, 0);
+        std::vector<std::string> info;
+        for (const std::string& line : o.errLines)
+            if (line.rfind("[info] ", 0) == 0) info.push_back(line);
+        if (verbose) {
+            EXPECT_THAT(info, testing::Contains("[info] Level->0"));
+        } else {
+            EXPECT_THAT(info, testing::IsEmpty());
+        }
+        EXPECT_THAT(o.errLines, testing::Contains("[warning] script: no button named 'Nobody' to press"));
+        EXPECT_THAT(Read("trace.jsonl"), testing::HasSubstr("\"level\":\"info\",\"msg\":\"Level->0\""));
+    }
+}
+
+// The game time a headless run reports having played.
+double GameSecondsRun(const e2e::Outcome& o) {
+    const auto at = o.out.find(" frames headless (");
+    return at == std::string::npos ? -1 : std::stod(o.out.substr(at + 18));
+}
+
+TEST_F(GameRunTest, AHeadlessRunWithoutALimitPlaysItsScriptOutAndOneSecondMore) {
+    Write("late.jsonl", "{\"t\":1,\"touch\":\"down\",\"x\":0.5,\"y\":0.6}\n"
+                        "{\"t\":5,\"touch\":\"up\",\"x\":0.5,\"y\":0.6}\n");
+    Write("quits.jsonl", "{\"t\":1.5,\"app\":\"quit\"}\n{\"t\":9,\"click\":\"Nobody\"}\n");
+    Write("empty.jsonl", "");
+    const struct {
+        std::string args;
+        double seconds;
+    } cases[] = {
+        {"--script " + Path("late.jsonl"), 6},
+        {"--script " + Path("late.jsonl") + " --seconds 2", 2},
+        {"--script " + Path("late.jsonl") + " --frames 16", 1},
+        {"--script " + Path("quits.jsonl"), 1.5},
+        {"--script " + Path("empty.jsonl"), 3},
+        {"", 3},
+    };
+    for (const auto& c : cases) {
+        const e2e::Outcome o = e2e::RunCommand(Game("--headless --fixed-dt 0.0625 " + c.args));
+        EXPECT_EQ(o.exitCode, 0) << c.args;
+        EXPECT_NEAR(GameSecondsRun(o), c.seconds, 0.07) << c.args << ": " << o.out;
     }
 }
 

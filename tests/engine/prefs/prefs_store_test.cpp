@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "support/param_names.hpp"
 
 namespace engine {
 namespace {
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"BelowIntRange", "{\"g_l\": -2147483649}", "\"g_l\""},
                       CorruptCase{"LargerThan1MB", Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes + 1),
                                   "larger than 1 MB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST_F(PrefsStoreTest, AFileAtTheSizeLimitLoads) {
     WriteText(file, Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes));
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, PrefsStoreSaveFailureTest,
                                                                return dir / "prefs.json";
                                                            },
                                                            "bad\xff", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 TEST_F(PrefsStoreTest, ObserversSeeEachSetAndEachSave) {
     PrefsStore store(file);
