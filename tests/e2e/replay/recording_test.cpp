@@ -48,6 +48,20 @@ class RecordingTest : public e2e::FolderTest {
                               " --record " + Path("rec.jsonl") + " --trace " + Path("live.jsonl"));
         ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
     }
+    // Starts `game` (with a sound device, SDL's dummy one, so that the line a machine without one adds
+    // to the trace is not there) on a display of its own, then runs the shell lines `actions` once
+    // its window is up, as `$w`; `$game` is its process.
+    e2e::Outcome UnderX(const std::string& game, const std::string& actions) const {
+        Write("x.sh", "SDL_AUDIODRIVER=dummy " + game +
+                          " & game=$!\n"
+                          "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); "
+                          "[ -n \"$w\" ] && break; sleep 0.1; done\n" +
+                          actions);
+        return e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("x.sh"));
+    }
+    static constexpr const char* kTakeFocus =
+        "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null)";
+
     std::vector<nlohmann::json> Lines(const std::string& name) const {
         std::vector<nlohmann::json> out;
         std::istringstream lines(Read(name));
@@ -71,37 +85,21 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
         SCOPED_TRACE(shape);
         const std::string rec = "rec-" + shape + ".jsonl", live = "live-" + shape + ".jsonl";
         // A drag with the mouse through the X server, the focus taken away and given back, then the
-        // window closed by TERM; the script adds its own pause. With a sound device (SDL's dummy
-        // one), so that the only line the machine would add to the trace is not there.
-        Write(
-            "drive.sh",
-            "SDL_AUDIODRIVER=dummy " +
-                Game("prefs-" + shape + ".json", "--width " + std::to_string(w.width) + " --height " +
-                                                     std::to_string(w.height) + " --seconds 100 --script " +
-                                                     Path("pause.jsonl") + " --record " + Path(rec) +
-                                                     " --trace " + Path(live)) +
-                " & game=$!\n"
-                "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
-                "break; sleep 0.1; done\n"
-                // Frames running: the game answers the signal from then on.
-                "for i in $(seq 300); do grep -q '\"dt\"' " +
-                Path(rec) +
-                " && break; sleep 0.1; done\n"
-                "xdotool mousemove --window $w " +
-                std::string(w.drag[0]) +
-                " mousedown 1; sleep 0.5\n"
-                "xdotool mousemove --window $w " +
-                std::string(w.drag[1]) +
-                "; sleep 0.5\n"
-                "xdotool mousemove --window $w " +
-                std::string(w.drag[2]) +
-                "; sleep 0.5\n"
-                "xdotool mouseup 1; sleep 0.3\n"
-                "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null); sleep 0.5\n"
-                "xdotool windowfocus $w; sleep 0.5\n"
-                "kill -TERM $game; wait $game\n");
+        // window closed by TERM; the script adds its own pause.
         const e2e::Outcome session =
-            e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("drive.sh"));
+            UnderX(Game("prefs-" + shape + ".json", "--width " + std::to_string(w.width) + " --height " +
+                                                        std::to_string(w.height) +
+                                                        " --seconds 100 --script " + Path("pause.jsonl") +
+                                                        " --record " + Path(rec) + " --trace " + Path(live)),
+                   // Frames running: the game answers the signal from then on.
+                   "for i in $(seq 300); do grep -q '\"dt\"' " + Path(rec) + " && break; sleep 0.1; done\n" +
+                       "xdotool mousemove --window $w " + w.drag[0] + " mousedown 1; sleep 0.5\n" +
+                       "xdotool mousemove --window $w " + w.drag[1] + "; sleep 0.5\n" +
+                       "xdotool mousemove --window $w " + w.drag[2] + "; sleep 0.5\n" +
+                       "xdotool mouseup 1; sleep 0.3\n" + kTakeFocus +
+                       "; sleep 0.5\n"
+                       "xdotool windowfocus $w; sleep 0.5\n"
+                       "kill -TERM $game; wait $game\n");
         ASSERT_EQ(session.exitCode, 0) << (session.errLines.empty() ? "" : session.errLines.back());
 
         std::vector<std::string> kinds;
@@ -127,18 +125,10 @@ TEST_F(RecordingTest, AWindowReplaysTheSessionWithTheHandAndKeepsTheViewersInput
         GTEST_SKIP() << "needs xvfb-run and xdotool (Debian packages xvfb, xdotool)";
     RecordHeadless();
     // While it plays, the viewer drags across the arena and takes the focus away.
-    Write("watch.sh",
-          "SDL_AUDIODRIVER=dummy " +
-              Game("prefs.json", "--script " + Path("rec.jsonl") + " --trace " + Path("window.jsonl")) +
-              " & game=$!\n"
-              "for i in $(seq 300); do w=$(xdotool search --name 'boss arena' | head -1); [ -n \"$w\" ] && "
-              "break; "
-              "sleep 0.1; done\n"
-              "xdotool mousemove --window $w 100 300 mousedown 1 mousemove --window $w 400 500 mouseup 1\n"
-              "xdotool windowfocus $(xdotool search --maxdepth 0 '' 2>/dev/null)\n"
-              "wait $game\n");
     const e2e::Outcome o =
-        e2e::RunCommand("timeout 150 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh " + Path("watch.sh"));
+        UnderX(Game("prefs.json", "--script " + Path("rec.jsonl") + " --trace " + Path("window.jsonl")),
+               "xdotool mousemove --window $w 100 300 mousedown 1 mousemove --window $w 400 500 mouseup 1\n" +
+                   std::string(kTakeFocus) + "\nwait $game\n");
     ASSERT_EQ(o.exitCode, 0) << (o.errLines.empty() ? "" : o.errLines.back());
     // The session's trace, and besides it only the hand's own objects.
     std::string game, hand;
