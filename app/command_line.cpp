@@ -122,17 +122,22 @@ const char* UsageText() {
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
-           "  --seed N           seed the random numbers\n"
+           "  --seed N           seed the random numbers (a window played live draws its own)\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --script FILE      replay the input script FILE\n"
+           "  --script FILE      replay the input script FILE (a recording steps its own frames)\n"
+           "  --force            replay a recording made by another build or on other data\n"
            "  --trace FILE       write the run's trace to FILE\n"
+           "  --record FILE      record the session as a script to FILE\n"
            "  --screenshot FILE  save the last frame as a PNG picture (not with --headless)\n"
            "  --width W          window width in pixels (default 540)\n"
            "  --height H         window height in pixels (default 960)\n"
            "A headless run with neither --frames nor --seconds lasts until the script's last line has\n"
-           "been played and one second more, or until it quits; with no script, three seconds.\n"
-           "Keys: F1 debug overlay, F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder.\n";
+           "been played and one second more, or until it quits; with no script, three seconds; a\n"
+           "recording replays its own frames.\n"
+           "Keys: F1 debug overlay, F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder;\n"
+           "replaying a recording in a window, Space pauses and resumes, Right steps one frame, D runs\n"
+           "at double speed.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -182,6 +187,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             o.tracePath = value();
             CheckWritable(a, o.tracePath);
+        } else if (a == "--record") {
+            o.recordPath = value();
+            CheckWritable(a, o.recordPath);
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--screenshot") {
             o.screenshotPath = value();
             CheckWritable(a, o.screenshotPath);
@@ -205,8 +215,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         std::string flag;
         const std::string& path;
     };
-    const Named outputs[] = {{"--trace", o.tracePath}, {"--screenshot", o.screenshotPath}, {"--prefs", o.prefsPath}};
-    std::vector<Named> inputs{{"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}};
+    const Named outputs[] = {{"--trace", o.tracePath},
+                             {"--record", o.recordPath},
+                             {"--screenshot", o.screenshotPath},
+                             {"--prefs", o.prefsPath}};
+    std::vector<Named> inputs{
+        {"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}, {"--record", o.recordPath}};
     const std::vector<std::string> dataFiles =
         DataFiles(o.dataDir.empty() ? content::DataFolder().string() : o.dataDir);
     for (const std::string& file : dataFiles) inputs.push_back({"the data file", file});

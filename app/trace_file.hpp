@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "app/line_file.hpp"
 #include "engine/scene/world.hpp"
 
 namespace app {
 
-// Writes the engine trace to a file, one JSON object per line, while it lives. Lines are kept until
-// their frame ends and then written in one go, so a game killed by any signal leaves every finished
-// frame whole. A write that fails (a full disk, a closed pipe) is reported on stderr once, the trace
-// stops there and the game quits as a quit does, saving.
+// Writes the engine trace to a file, one JSON object per line, while it lives, each frame's lines
+// when the frame ends (see LineFile). Once a write fails (a full disk, a closed pipe) the game quits
+// as a quit does, saving.
 class TraceFile {
   public:
     // Throws std::runtime_error with a one-line message when the file cannot be opened.
@@ -19,8 +19,8 @@ class TraceFile {
     TraceFile& operator=(const TraceFile&) = delete;
 
     // Writes the lines kept so far.
-    void Flush();
-    bool Failed() const { return failed; }
+    void Flush() { file.Flush(); }
+    bool Failed() const { return file.Failed(); }
 
     // Flushes the trace as each frame ends, and quits the world once it fails; add it to the world
     // the trace records.
@@ -38,11 +38,7 @@ class TraceFile {
     };
 
   private:
-    std::string path;
-    int fd = -1;
-    std::string pending;
-    long long written = 0;  // bytes of whole lines in the file
-    bool failed = false;
+    LineFile file;
 };
 
 }  // namespace app

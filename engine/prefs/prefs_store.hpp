@@ -44,6 +44,7 @@ class PrefsStore {
     void Save();
 
     const std::filesystem::path& Path() const { return file; }
+    const std::map<std::string, int, std::less<>>& Values() const { return values; }
 
     // Called after each Set, and after each Save that reached the disk.
     std::function<void(std::string_view key, int value)> onSet;

@@ -122,30 +122,12 @@ TEST(CommandLineTest, BadArgumentsAndUnusableFilesAreNamed) {
     }
 }
 
-// A folder of its own for each test, and the game's command line in it.
-class GameRunTest : public ::testing::Test {
+// The game's command line in a folder of its own.
+class GameRunTest : public e2e::FolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "boss_arena_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(fs::exists(e2e::GameBinary())) << e2e::GameBinary() << " is not built";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Game(const std::string& args) const {
         return e2e::Quote(e2e::GameBinary()) + " --prefs " + e2e::Quote(dir / "prefs.json") + " " + args;
     }
-    std::string Path(const std::string& name) const { return e2e::Quote(dir / name); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    fs::path dir;
 };
 
 TEST_F(GameRunTest, TheGameSaysOneLineAndExitsWithTwo) {
@@ -221,6 +203,9 @@ TEST_F(GameRunTest, OutputsMayNotBeAnInputOrEachOtherUnderAnySpelling) {
         {{"--data", d + "/assets", "--prefs", d + "/pooler.json"}, "--prefs: '"},
         {{"--prefs", d + "/script.jsonl", "--script", d + "/script.jsonl"}, "--prefs: '"},
         {{"--data", d + "/assets", "--trace", d + "/assets/trace.jsonl"}, ""},
+        {{"--script", d + "/script.jsonl", "--record", d + "/sub/../script.jsonl"}, "--record: '"},
+        {{"--prefs", d + "/prefs.json", "--record", d + "/link.json"}, "--record: '"},
+        {{"--trace", d + "/out.jsonl", "--record", d + "/out.jsonl"}, "is the same file as --record"},
         {{"--prefs", d + "/prefs.json", "--trace", d + "/prefs.json.trace"}, ""},
         {{"--prefs", d + "/new.json", "--trace", d + "/sub/new.json"}, ""},
     };
@@ -336,15 +321,20 @@ TEST_F(GameRunTest, AHeadlessRunWithoutALimitPlaysItsScriptOutAndOneSecondMore) 
     }
 }
 
-TEST_F(GameRunTest, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
-    const e2e::Outcome o = e2e::RunCommand(Game("--headless --seconds 2 --trace /dev/full"));
-    EXPECT_EQ(o.exitCode, 1);
-    EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run quit and reported: " << o.out;
-    std::vector<std::string> reports;
-    for (const std::string& line : o.errLines)
-        if (line.find("trace") != std::string::npos) reports.push_back(line);
-    EXPECT_THAT(reports, testing::ElementsAre(testing::HasSubstr(
-                             "boss-arena: cannot write trace '/dev/full': No space left on device")));
+TEST_F(GameRunTest, ATraceOrRecordingThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
+    for (const auto& [flag, what] : {std::pair{"--trace", "trace"}, std::pair{"--record", "recording"}}) {
+        SCOPED_TRACE(flag);
+        const e2e::Outcome o =
+            e2e::RunCommand(Game("--headless --seconds 2 " + std::string(flag) + " /dev/full"));
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_NE(o.out.find("frames headless"), std::string::npos) << "the run quit and reported: " << o.out;
+        std::vector<std::string> reports;
+        for (const std::string& line : o.errLines)
+            if (line.find(what) != std::string::npos) reports.push_back(line);
+        EXPECT_THAT(reports,
+                    testing::ElementsAre(testing::HasSubstr("boss-arena: cannot write " + std::string(what) +
+                                                            " '/dev/full': No space left on device")));
+    }
 }
 
 TEST_F(GameRunTest, APreferencePathThatIsNotAFileIsRefusedUntouchedAndNeverWaitedOn) {
