@@ -137,8 +137,6 @@ Recorder::Hooks::~Hooks() {
     recorder.world = nullptr;
     if (!recorder.quit) recorder.Add({{"app", "quit"}});
     recorder.file.Flush();
-    // A session that can no longer be recorded ends as a trace that can no longer be written does.
-    if (recorder.Failed()) world.Quit();
 }
 
 void Recorder::Hooks::EndFrame(engine::World& world) {
