@@ -75,7 +75,7 @@ void BossController::Reset() {
     animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Talk));
     chaRagdoll->Reset();
     ragdollToggle->Animator->SetEnabled(true);
-    engine::JobManager::Run(IeSetRotate());
+    engine::JobManager::Run(IeSetRotate(), AsJobOwner());
     DestroyJobMat();
     engine::KillJob(jobDie);
 }
@@ -89,7 +89,7 @@ void BossController::SetInfo(std::int32_t _hp) {
     textBoss->SetActive(true);
     SetMaterialNormal();
     if (!jobBossMat) {
-        jobBossMat = engine::JobManager::Make(IeSetRadomMat());
+        jobBossMat = engine::JobManager::Make(IeSetRadomMat(), AsJobOwner());
         jobBossMat.Start();
     }
     ragdollToggle->RagdollActive(false, {1, 1});
@@ -121,7 +121,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     if (Need(held.weaponData.get(), "the held weapon's data").weaponType == WeaponType::Fire) {
         // The flamethrower burns its own look; one scream per press.
         if (!jobBossLa) {
-            jobBossLa = engine::JobManager::Make(IeBossLa());
+            jobBossLa = engine::JobManager::Make(IeBossLa(), AsJobOwner());
             jobBossLa.Start();
         }
     } else {
@@ -189,7 +189,7 @@ void BossController::SetMat(float pecent) {
 void BossController::OnDie() {
     SlowMotion::FinishingBlow();
     engine::KillJob(jobDie);
-    jobDie = engine::JobManager::Make(IeSetDie());
+    jobDie = engine::JobManager::Make(IeSetDie(), AsJobOwner());
     jobDie.Start();
 }
 
@@ -227,7 +227,7 @@ void BossController::Rotate() {
 }
 
 void BossController::SetRotaate() {
-    engine::JobManager::Run(IeSetRotate());
+    engine::JobManager::Run(IeSetRotate(), AsJobOwner());
 }
 
 engine::Routine BossController::IeBossLa() {
@@ -236,9 +236,7 @@ engine::Routine BossController::IeBossLa() {
 }
 
 engine::Routine BossController::IeSetRadomMat() {
-    // Jobs outlive components: stop once the boss is gone.
-    const engine::Ref<BossController> self(this);
-    while (self) {
+    for (;;) {
         const GameConfig& config = Config();
         SetMat(engine::Random::Range(0, 2) == 1 ? config.bossAngry : config.bossNormal);
         co_await WaitUtils::Wait1Sec;
@@ -246,9 +244,7 @@ engine::Routine BossController::IeSetRadomMat() {
 }
 
 engine::Routine BossController::IeSetRotate() {
-    const engine::Ref<BossController> self(this);
     co_await WaitUtils::Wait1Sec;
-    if (!self) co_return;
     engine::Transform& body = animator->GetTransform();
     if (body.LocalEulerAngles().y == 270.0f) body.SetLocalRotation(engine::math::Euler(kStartEuler));
 }

@@ -144,6 +144,15 @@ void RoutineScheduler::Stop(RoutineId id) {
     Free(*r);
 }
 
+void RoutineScheduler::StopOwnedBy(const void* who) {
+    if (!who) return;
+    // Stop only frees records, so indexing stays valid; a child stopped with its parent is skipped.
+    for (std::size_t slot = 0; slot < records.size(); ++slot) {
+        const Record& r = records[slot];
+        if (r.serial != 0 && r.owner.who == who) Stop({static_cast<uint32_t>(slot), r.serial});
+    }
+}
+
 void RoutineScheduler::Resume(RoutineId id) {
     Record* r = Find(id);
     if (!r || r->resuming) return;

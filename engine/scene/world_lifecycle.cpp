@@ -161,7 +161,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.tearingDown || c.owner->destroyed) return;
     c.tearingDown = true;
     if (c.enabledNotified) NotifyDisabled(c, true);
-    c.StopAllRoutines();
+    c.EndRoutinesAndJobs();
     if (c.created && !c.owner->isTemplate) Guard(c, "destroy", [&c] { c.OnDestroyed(); });
     FreeSlot(c.handle);
     c.destroyed = true;
@@ -189,7 +189,7 @@ void World::DestroyObjectNow(SceneObject& object) {
         if (c->enabledNotified && !c->destroyed) NotifyDisabled(*c, true);
     for (Component* c : all) {
         if (c->destroyed) continue;
-        c->StopAllRoutines();
+        c->EndRoutinesAndJobs();
         if (c->created && c != c->owner->transform && !c->owner->isTemplate)
             Guard(*c, "destroy", [c] { c->OnDestroyed(); });
     }
