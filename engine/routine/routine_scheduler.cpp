@@ -1,6 +1,7 @@
 #include "engine/routine/routine_scheduler.hpp"
 
 #include <atomic>
+#include <memory_resource>
 #include <string>
 
 #include "engine/log/log.hpp"
@@ -19,7 +20,22 @@ uint64_t NextSerial() {
 
 RoutineScheduler* currentScheduler = nullptr;
 
+// Routine frames are kept for reuse by size, so a routine started every frame or every hit
+// allocates only the first time. Never destroyed: a routine may end in the process's teardown.
+std::pmr::memory_resource& Frames() {
+    static auto* frames = new std::pmr::unsynchronized_pool_resource();
+    return *frames;
+}
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().deallocate(frame, size);
+}
 
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& p = parent.promise();

@@ -191,13 +191,12 @@ class World {
         const size_t index = detail::ClassIndex<S>();
         return index < systemsByType.size() ? static_cast<S*>(systemsByType[index]) : nullptr;
     }
-    // Every system that is (or derives from) S, in frame order.
-    template <class S>
-    std::vector<S*> GetSystems() const {
-        std::vector<S*> out;
-        for (const auto& s : systems)
-            if (auto* t = dynamic_cast<S*>(s.system.get())) out.push_back(t);
-        return out;
+    // Calls `f` on every system that is (or derives from) S, in frame order; builds no list, so a
+    // call per event or frame allocates nothing.
+    template <class S, class F>
+    void ForEachSystemOf(F&& f) const {
+        for (size_t i = 0; i < systems.size(); ++i)
+            if (auto* t = dynamic_cast<S*>(systems[i].system.get())) f(*t);
     }
     template <class S>
     S& GetOrAddSystem() {
