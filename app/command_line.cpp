@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
+#include "content/game_files.hpp"
+#include "engine/file/destination.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
 namespace app {
@@ -80,25 +83,29 @@ void CheckWritable(const std::string& flag, const std::string& path) {
         throw UsageError{flag + ": cannot create '" + path + "' (no writable folder '" + dir.string() + "')"};
 }
 
-// Where writing `path` would land: through symbolic links, even dangling ones, to a full path.
-fs::path Destination(fs::path path) {
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? path.lexically_normal() : full;
-}
-
 // One file under any spelling, symbolic or hard link; a file yet to be made by its destination path.
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
     const bool aExists = ::stat(a.c_str(), &sa) == 0, bExists = ::stat(b.c_str(), &sb) == 0;
     if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return !aExists && !bExists && Destination(a) == Destination(b);
+    return !aExists && !bExists && engine::Destination(a) == engine::Destination(b);
+}
+
+// Nothing can wait on the preference file, and nothing is moved aside in its place: only a regular
+// file (or none yet) is taken.
+void CheckPrefsFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw UsageError{"--prefs: '" + path + "' is not a regular file"};
+}
+
+// The files the loader may read: those at the top of the data folder.
+std::vector<std::string> DataFiles(const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) files.push_back(it->path().string());
+    return files;
 }
 
 }  // namespace
@@ -111,18 +118,26 @@ const char* UsageText() {
            "  --hand             show a hand that mirrors every touch (for recordings)\n"
            "  --reset-progress   clear the saved progress (the level reached), after asking\n"
            "  --yes              with --reset-progress: clear it without asking\n"
+           "  --verbose          print information lines (levels, knockback) as well as warnings\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of the run, pauses included (at most 1e9)\n"
            "  --fixed-dt DT      advance every frame by DT seconds, 1e-6 to 1 (deterministic runs)\n"
-           "  --seed N           seed the random numbers\n"
+           "  --seed N           seed the random numbers (a window played live draws its own)\n"
            "  --prefs PATH       preference file (default: $XDG_DATA_HOME/boss-arena/prefs.json)\n"
            "  --data DIR         read the game's data from DIR\n"
-           "  --script FILE      replay the input script FILE\n"
+           "  --script FILE      replay the input script FILE (a recording steps its own frames)\n"
+           "  --force            replay a recording made by another build or on other data\n"
            "  --trace FILE       write the run's trace to FILE\n"
+           "  --record FILE      record the session as a script to FILE\n"
            "  --screenshot FILE  save the last frame as a PNG picture (not with --headless)\n"
            "  --width W          window width in pixels (default 540)\n"
            "  --height H         window height in pixels (default 960)\n"
-           "Keys: F11 or Alt+Enter fullscreen, F1 debug overlay.\n";
+           "A headless run with neither --frames nor --seconds lasts until the script's last line has\n"
+           "been played and one second more, or until it quits; with no script, three seconds; a\n"
+           "recording replays its own frames.\n"
+           "Keys: F1 debug overlay, F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder;\n"
+           "replaying a recording in a window, Space pauses and resumes, Right steps one frame, D runs\n"
+           "at double speed.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -145,6 +160,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.resetProgress = true;
         } else if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             o.frames = ParseInteger(a, value(), 0, LONG_MAX);
         } else if (a == "--seconds") {
@@ -156,6 +173,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--prefs") {
             o.prefsPath = value();
             if (o.prefsPath.empty()) throw UsageError{"--prefs needs a file name, got ''"};
+            std::error_code ec;
+            const fs::path folder = fs::path(o.prefsPath).parent_path();
+            o.makePrefsFolder = !folder.empty() && !fs::exists(folder, ec);
         } else if (a == "--data") {
             o.dataDir = value();
             std::error_code ec;
@@ -167,6 +187,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             o.tracePath = value();
             CheckWritable(a, o.tracePath);
+        } else if (a == "--record") {
+            o.recordPath = value();
+            CheckWritable(a, o.recordPath);
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--screenshot") {
             o.screenshotPath = value();
             CheckWritable(a, o.screenshotPath);
@@ -182,19 +207,28 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && !o.screenshotPath.empty())
         throw UsageError{"--screenshot needs a window; it cannot be used with --headless"};
     if (o.prefsPath.empty()) o.prefsPath = engine::PrefsStore::DefaultPath().string();
+    CheckPrefsFile(o.prefsPath);
 
-    // Writing an output over an input or over the other output would destroy it.
-    const struct {
-        const char* flag;
+    // Writing an output over an input or over another output would destroy it. The preference file
+    // is both: it is written over at every save.
+    struct Named {
+        std::string flag;
         const std::string& path;
-    } outputs[] = {{"--trace", o.tracePath}, {"--screenshot", o.screenshotPath}},
-      others[] = {{"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}};
-    for (const auto& out : outputs) {
-        for (const auto& other : others) {
-            if (&out.path == &other.path || out.path.empty() || other.path.empty()) continue;
-            if (SameFile(out.path, other.path))
-                throw UsageError{std::string(out.flag) + ": '" + out.path + "' is the same file as " +
-                                 other.flag + " '" + other.path + "'"};
+    };
+    const Named outputs[] = {{"--trace", o.tracePath},
+                             {"--record", o.recordPath},
+                             {"--screenshot", o.screenshotPath},
+                             {"--prefs", o.prefsPath}};
+    std::vector<Named> inputs{
+        {"--script", o.scriptPath}, {"--prefs", o.prefsPath}, {"--trace", o.tracePath}, {"--record", o.recordPath}};
+    const std::vector<std::string> dataFiles =
+        DataFiles(o.dataDir.empty() ? content::DataFolder().string() : o.dataDir);
+    for (const std::string& file : dataFiles) inputs.push_back({"the data file", file});
+    for (const Named& out : outputs) {
+        for (const Named& in : inputs) {
+            if (&out.path == &in.path || out.path.empty() || in.path.empty()) continue;
+            if (SameFile(out.path, in.path))
+                throw UsageError{out.flag + ": '" + out.path + "' is the same file as " + in.flag + " '" + in.path + "'"};
         }
     }
     return o;

@@ -14,14 +14,18 @@ struct Options {
     bool hand = false;  // show the hand overlay that mirrors touches (presentations, recordings)
     bool resetProgress = false;
     bool yes = false;  // reset without asking
+    bool verbose = false;  // information lines on the console too, not only in the trace
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<float> fixedDt;
-    unsigned long long seed = 0;
+    bool force = false;  // replay a recording made by another build or on other data
+    std::optional<unsigned long long> seed;  // when not given, see Run
     std::string prefsPath;       // the default path when not given
+    bool makePrefsFolder = false;  // --prefs names a folder that does not exist yet
     std::string dataDir;         // empty: the built-in data directory
     std::string scriptPath;      // input script to replay; checked readable
     std::string tracePath;       // trace to write; checked writable
+    std::string recordPath;      // recording of the session to write; checked writable
     std::string screenshotPath;  // picture of the last frame; windowed runs only
     int width = 540;
     int height = 960;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "app/line_file.hpp"
 #include "engine/scene/world.hpp"
 
 namespace app {
 
-// Writes the engine trace to a file, one JSON object per line, while it lives. Lines are kept until
-// their frame ends and then written in one go, so a game killed by any signal leaves every finished
-// frame whole. A write that fails is reported on stderr once and the trace stops there.
+// Writes the engine trace to a file, one JSON object per line, while it lives, each frame's lines
+// when the frame ends (see LineFile). Once a write fails (a full disk, a closed pipe) the game quits
+// as a quit does, saving.
 class TraceFile {
   public:
     // Throws std::runtime_error with a one-line message when the file cannot be opened.
@@ -18,26 +19,26 @@ class TraceFile {
     TraceFile& operator=(const TraceFile&) = delete;
 
     // Writes the lines kept so far.
-    void Flush();
-    bool Failed() const { return failed; }
+    void Flush() { file.Flush(); }
+    bool Failed() const { return file.Failed(); }
 
-    // Flushes the trace as each frame ends; add it to the world the trace records.
+    // Flushes the trace as each frame ends, and quits the world once it fails; add it to the world
+    // the trace records.
     class FrameEnd final : public engine::WorldSystem {
       public:
         static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Trace;
         explicit FrameEnd(TraceFile& trace) : trace(trace) {}
-        void EndFrame(engine::World&) override { trace.Flush(); }
+        void EndFrame(engine::World& world) override {
+            trace.Flush();
+            if (trace.Failed()) world.Quit();
+        }
 
       private:
         TraceFile& trace;
     };
 
   private:
-    std::string path;
-    int fd = -1;
-    std::string pending;
-    long long written = 0;  // bytes of whole lines in the file
-    bool failed = false;
+    LineFile file;
 };
 
 }  // namespace app

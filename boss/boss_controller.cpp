@@ -187,6 +187,7 @@ void BossController::SetMat(float pecent) {
 }
 
 void BossController::OnDie() {
+    GameManager::Instance()->PlayerProfile->SaveWon();
     SlowMotion::FinishingBlow();
     engine::KillJob(jobDie);
     jobDie = engine::JobManager::Make(IeSetDie(), AsJobOwner());

@@ -205,6 +205,26 @@ Tile MakeTile(engine::World& world, std::string name, engine::Transform* parent,
     return tile;
 }
 
+// The group's icon moved to the upper left of its button, and in the lower right corner a badge for
+// the picture of the group's first weapon, which the button's item gets when it is set up.
+Image& FirstWeaponBadge(engine::World& world, const Tile& tile, std::shared_ptr<engine::Sprite> ground) {
+    constexpr float kIcon = 0.72f, kBadge = 0.46f, kMargin = 0.03f;
+    const float size = Hud::kGroupItemSize;
+    RectTransform& icon = RectTransform::On(tile.icon->Owner());
+    icon.SetAnchorMin({0, 1});
+    icon.SetAnchorMax({0, 1});
+    icon.SetPivot({0, 1});
+    icon.SetSizeDelta(Vector2(kIcon * size));
+    icon.SetAnchoredPosition({kMargin * size, -kMargin * size});
+    RectTransform& badge =
+        MakeRect(world, "firstWeapon", tile.bar->GetTransform(),
+                 {{1, 0}, {1, 0}, {1, 0}, {-kMargin * size, kMargin * size}, Vector2(kBadge * size)});
+    Paint(badge, Color::White(), true).SetSprite(std::move(ground));
+    RectTransform& picture =
+        MakeRect(world, "firstWeaponImg", badge.GetTransform(), Inset(kBadge * size * Hud::kIconInset));
+    return Paint(picture, Color::White(), true);
+}
+
 // Every weapon button is a copy of this: the unselected background, an icon to come, and a press
 // that goes to the copy's own item.
 void RegisterWeaponItemTemplate(engine::World& world, std::shared_ptr<engine::Sprite> gunNormal) {
@@ -240,6 +260,7 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
     RectTransform& groupRow = MakeRect(world, "GroupItems", strip.GetTransform(), groups);
     RectTransform& weaponRow = MakeRect(world, "WeaponBar", strip.GetTransform(), weapons);
     WeaponBar& bar = weaponRow.Owner().AddComponent<WeaponBar>();
+    const std::shared_ptr<engine::Sprite> badge = BadgeSprite();
 
     for (size_t i = 0; i < groupDatas.size(); ++i) {
         const std::string group(EnumName(static_cast<GroupType>(i + 1)));
@@ -248,6 +269,7 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
         GroupItem& item = tile.bar->Owner().AddComponent<GroupItem>();
         item.groupImt = tile.icon;
         item.barImg = tile.bar;
+        if (!groupDatas[i]->WeaponIds.empty()) item.firstWeaponImg = FirstWeaponBadge(world, tile, badge);
         tile.button->onClick.AddListener(engine::BindMethod<&GroupItem::OnClick>(item));
         panel.groupItems.emplace_back(item);
         hud.groupItems.emplace_back(item);

@@ -477,6 +477,16 @@ Icon Boss(int pixels) {
     return icon;
 }
 
+Icon Badge() {
+    const Vec c{0.5f, 0.5f};
+    return {{
+                {Circle(c, 0.47f), {0.58f, 0.6f, 0.66f, 1}},
+                {Circle({0.5f, 0.52f}, 0.41f), {0.88f, 0.89f, 0.9f, 1}},
+            },
+            0,
+            0.02f};
+}
+
 // Drawn at half the canvas's units: sharp enough on a full-size phone, and quick to draw.
 constexpr float kArtPixelsPerUnit = 0.5f;
 
@@ -497,6 +507,9 @@ std::shared_ptr<engine::Sprite> CloseSprite() {
 }
 std::shared_ptr<engine::Sprite> KnobSprite() {
     return Draw("uiKnob", Knob());
+}
+std::shared_ptr<engine::Sprite> BadgeSprite() {
+    return Draw("uiBadge", Badge());
 }
 
 std::shared_ptr<engine::Sprite> GameIconSprite(int pixels) {

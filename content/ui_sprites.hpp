@@ -26,6 +26,9 @@ std::shared_ptr<engine::Sprite> CloseSprite();
 std::shared_ptr<engine::Sprite> KnobSprite();
 // The game's icon for the desktop, `pixels` square.
 std::shared_ptr<engine::Sprite> GameIconSprite(int pixels);
+// A light disc in a grey rim, the weapon buttons' colours: the ground of the small picture of its
+// first weapon that a group button shows.
+std::shared_ptr<engine::Sprite> BadgeSprite();
 // A rounded rectangle for a rectangle of `size` canvas units, corners of `radius` units: `face`
 // inside a `rim` that shows a thicker lip along the bottom.
 std::shared_ptr<engine::Sprite> PanelSprite(std::string name, engine::Vector2 size, float radius,

@@ -5,14 +5,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string_view>
-#include <system_error>
+
+#include "engine/file/read_file.hpp"
 
 #include "boss/boss_controller.hpp"
 
@@ -420,13 +419,10 @@ DataLoadResult Load(Source source, const ContentCatalog& content) {
 DataLoadResult LoadGameAssets(const std::filesystem::path& dir, const ContentCatalog& content) {
     const auto fileOf = [dir](const std::string& name) { return (dir / (name + ".json")).string(); };
     const auto read = [fileOf](const std::string& name) -> std::optional<std::string> {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(fileOf(name), ec)) return std::nullopt;
-        std::ifstream in(fileOf(name), std::ios::binary);
-        if (!in) throw DataError{fileOf(name) + ": cannot be read"};
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        engine::FileText file = engine::ReadWholeFile(fileOf(name), kMaxDataFileBytes);
+        if (file.fault == engine::FileText::Fault::Missing) return std::nullopt;
+        if (!file.Read()) throw DataError{fileOf(name) + ": " + file.Why()};
+        return std::move(file.text);
     };
     return Load({read, fileOf}, content);
 }

@@ -29,8 +29,11 @@ struct DataLoadResult {
     std::string error;
 };
 
+// A data file larger than this is refused unread: the shipped ones are a few hundred bytes.
+inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
+
 // Loads the data folder: one JSON object per asset in `<AssetName>.json`, keyed by the asset's field
-// names. Enumerations are written by name, other assets by asset name, and materials, sprites, clips
+// names; a file that is a folder, not a regular file or over kMaxDataFileBytes is refused. Enumerations are written by name, other assets by asset name, and materials, sprites, clips
 // and templates by the names `content` has registered. Every field and reference is checked.
 DataLoadResult LoadGameAssets(const std::filesystem::path& dir, const ContentCatalog& content);
 

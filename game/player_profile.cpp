@@ -20,8 +20,19 @@ void PlayerProfile::Load() { SetLevel(engine::PrefsStore::Current().Get(PlayerPr
 // Written through to the file at once: a pause or quit may be the last thing the process does.
 void PlayerProfile::Save() {
     engine::PrefsStore& store = engine::PrefsStore::Current();
-    store.Set(PlayerPrefParam::GAME_LEVEL, GameLevel);
+    store.Set(PlayerPrefParam::GAME_LEVEL, ReachedLevel());
     store.Save();
+}
+
+void PlayerProfile::SaveWon() {
+    wonLevel = GameLevel;
+    Save();
+}
+
+// A level changed since the win (Continue, or a level picked) is not won yet.
+std::int32_t PlayerProfile::ReachedLevel() const {
+    const bool won = wonLevel == GameLevel && GameLevel < kMaxGameLevel;
+    return won ? GameLevel + 1 : GameLevel;
 }
 
 void PlayerProfile::AddLevel(std::int32_t value) { GameLevel = Clamped(std::int64_t{GameLevel} + value); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "game/i_profile.hpp"
 
@@ -21,9 +22,17 @@ class PlayerProfile : public IProfile {
 
     // GameLevel from "g_l", 0 when absent; a stored value out of range is clamped.
     void Load() override;
-    // Writes GameLevel to "g_l"; does not ask the store to write its file.
+    // Writes the reached level to "g_l" and the store's file.
     void Save() override;
+    // The boss of GameLevel is dead: the next level is reached, and saved at once so that a crash or
+    // a kill before Continue keeps it.
+    void SaveWon();
+    // What a restart begins at: GameLevel, or the next level once the boss of GameLevel is dead.
+    std::int32_t ReachedLevel() const;
     // Both keep the level within 0 to kMaxGameLevel.
     void AddLevel(std::int32_t value);
     void SetLevel(std::int32_t value);
+
+  private:
+    std::optional<std::int32_t> wonLevel;
 };

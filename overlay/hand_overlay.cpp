@@ -49,6 +49,9 @@ SceneObject& BuildHandOverlay(engine::World& world, const HandSprites& sprites, 
     effect.lifetime = 0.3f;
     effect.speed = 400;
     effect.speedRandomness = 0.3f;
+    // The hand shows in some runs and not in others (a replay shows it): its sparks leave the game's
+    // numbers alone.
+    effect.numbers = std::make_shared<engine::RandomStream>(1);
     effect.spreadAngle = 180;
     effect.startSize = 30;
     effect.endSize = 0;

@@ -1,6 +1,7 @@
 #include "ui/game_over_panel.hpp"
 
 #include "game/game_controller.hpp"
+#include "game/game_manager.hpp"
 
 void GameOverPanel::SetInfo(bool _isWin) {
     isWin = _isWin;
@@ -8,9 +9,11 @@ void GameOverPanel::SetInfo(bool _isWin) {
 }
 
 // The next level's load starts first, so its reset is under way while the panel plays out. A press
-// once the panel is on its way out (the second of a double tap) is no second Continue.
+// once the panel is on its way out (the second of a double tap) is no second Continue. The level
+// reached is saved as soon as it is, not only at the next pause.
 void GameOverPanel::OnContinue() {
     if (!IsVisible()) return;
     GameController::Instance()->NextLevel();
+    GameManager::Instance()->PlayerProfile->Save();
     Hide();
 }

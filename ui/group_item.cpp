@@ -27,6 +27,8 @@ void GroupItem::SetInfo(int _groupType, std::shared_ptr<GroupData> _groupData, W
     weaponBar = _weaponBar;
     groupImt->SetSprite(Config().groups.at(static_cast<size_t>(groupType)));
     barImg->SetSprite(Config().barNormal);
+    if (firstWeaponImg && !groupData->WeaponIds.empty())
+        firstWeaponImg->SetSprite(Config().weapons.at(static_cast<size_t>(groupData->WeaponIds.front()) - 1));
     CreateWeapon(*weaponBar->weaponParent.at(static_cast<size_t>(groupType) - 1));
 }
 

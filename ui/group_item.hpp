@@ -20,6 +20,9 @@ class GroupItem : public engine::Component {
     engine::Ref<engine::Image> groupImt;
     // barNormal or barClick.
     engine::Ref<engine::Image> barImg;
+    // A small picture of the group's first weapon, so that the button says what it holds; none for
+    // a group without weapons.
+    engine::Ref<engine::Image> firstWeaponImg;
     std::shared_ptr<GroupData> groupData;
 
   private:

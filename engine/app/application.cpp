@@ -52,6 +52,7 @@ void Application::UpdatePause() {
 
 void Application::HandleEvent(const SDL_Event& e) {
     if (overlay->HandleSdlEvent(e)) return;
+    if (eventFilter && eventFilter(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             closeRequested = true;

@@ -51,9 +51,14 @@ class Application {
 
     // Asked at each change of focus: whether losing it pauses the application. Yes unless set.
     void SetPauseOnFocusLoss(std::function<bool()> policy) { pauseOnFocusLoss = std::move(policy); }
+    // Sees each event first (after the debug overlay); true keeps it from the window's own handling
+    // and from the game. A replay keeps the player's input and focus out of the game it shows.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { eventFilter = std::move(filter); }
     // Draws the world without the overlay and saves it as the next free numbered picture in
     // `folder`, logging its name; the path, or empty when it could not be written.
     std::filesystem::path SaveNumberedScreenshot(const std::filesystem::path& folder);
+    // The world drawn afresh, without the overlay, saved and named in the log.
+    bool WriteScreenshot(const std::string& path);
 
     Window& GetWindow() { return *window; }
     GlRenderer& Renderer() { return *renderer; }
@@ -61,8 +66,6 @@ class Application {
 
   private:
     void HandleEvent(const SDL_Event& e);
-    // The world drawn afresh, without the overlay, saved and named in the log.
-    bool WriteScreenshot(const std::string& path);
     void UpdatePause();
     float MeasureDelta();
 
@@ -71,6 +74,7 @@ class Application {
     GlRenderer* renderer = nullptr;
     std::unique_ptr<DebugOverlay> overlay;
     std::function<bool()> pauseOnFocusLoss = [] { return true; };
+    std::function<bool(const SDL_Event&)> eventFilter;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastPresent;
     bool closeRequested = false;

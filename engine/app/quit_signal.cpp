@@ -22,6 +22,9 @@ void QuitSignal::Install() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // A reader that went away (a closed pipe) is a write error where the write is, which says so and
+    // quits saving; the signal's default would end the game before it saved anything.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool QuitSignal::Raised() {

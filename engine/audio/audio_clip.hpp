@@ -23,7 +23,9 @@ inline constexpr float kPcmFullScale = 32768.0f;
 // assets: once loaded their samples never change, which is what lets the audio thread read them.
 class AudioClip {
   public:
-    // A clip read from a WAV file (16-bit or float PCM, any rate) when its data is first asked for.
+    // A clip read from a WAV file when its data is first asked for: 8-, 16- or 32-bit PCM or 32-bit
+    // float, 1 to 8 channels, 8 to 192 kHz, up to ten minutes and 64 MB. Every header field and chunk
+    // size is checked against the file; a file that fails a check is refused with its reason.
     AudioClip(std::string name, std::filesystem::path file);
     // A clip from samples made in code: interleaved floats in -1 to 1 (louder is clipped), `channels`
     // 1 or 2, at `sampleRate`. Loaded at once.

@@ -182,6 +182,7 @@ void TouchInput::ReadInput(World& world) {
     // Events a listener injects now wait for the next frame.
     std::swap(pending, delivering);
     for (const Event& e : delivering) {
+        if (onDelivered) onDelivered(e.phase, e.index, e.point);
         auto it =
             std::find_if(held.begin(), held.end(), [&e](const Held& h) { return h.finger.index == e.index; });
         switch (e.phase) {

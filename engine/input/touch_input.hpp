@@ -45,6 +45,8 @@ class TouchInput final : public WorldSystem, public SdlEventSink {
     bool ignoreFingersOverUi = true;
     // Whether a screen point lies over a UI element; set by the UI.
     std::function<bool(Vector2 screenPoint)> isOverUi;
+    // Hears every finger event as the frame delivers it, before any listener (a session recorder).
+    std::function<void(TouchPhase phase, int fingerIndex, Vector2 screenPoint)> onDelivered;
 
     // A listener that is not a component must be removed before it dies; a component is skipped once
     // destroyed. Adding one already added only updates allFingers.

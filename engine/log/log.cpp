@@ -15,6 +15,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextToken = 1;
     int stderrMutes = 0;
+    bool verbose = false;
 };
 
 LogState& State() {
@@ -49,7 +50,7 @@ void Log::Error(std::string_view message) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     LogLine line{level, std::string(message)};
-    if (state.stderrMutes == 0) {
+    if (state.stderrMutes == 0 && (level != LogLevel::Info || state.verbose)) {
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.message.c_str());
     }
     // A sink may remove itself while we iterate: walk a snapshot.
@@ -71,6 +72,10 @@ void Log::RemoveSink(int token) {
 
 void Log::SetStderrEnabled(bool enabled) {
     State().stderrMutes = enabled ? 0 : 1;
+}
+
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
 }
 
 LogCapture::LogCapture(bool muteStderr) : mutedStderr(muteStderr) {

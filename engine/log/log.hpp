@@ -16,7 +16,8 @@ struct LogLine {
     std::string message;
 };
 
-// The engine log. Every line goes to stderr (unless muted) and to each attached sink.
+// The engine log. Every line goes to each attached sink; to stderr (unless muted) only warnings and
+// errors, and information lines too once the console is made verbose.
 class Log {
   public:
     using Sink = std::function<void(const LogLine&)>;
@@ -30,6 +31,7 @@ class Log {
     static int AddSink(Sink sink);
     static void RemoveSink(int token);
     static void SetStderrEnabled(bool enabled);
+    static void SetVerbose(bool verbose);
 };
 
 // Collects log lines while it lives; tests read them back.

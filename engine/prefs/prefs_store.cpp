@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +13,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
+#include "engine/file/destination.hpp"
+#include "engine/file/read_file.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -37,31 +42,6 @@ std::string Failure(std::string_view what, const fs::path& path, int err) {
     return std::string(what) + " " + Quoted(path) + ": " + std::generic_category().message(err);
 }
 
-// Returns 0, the errno of the failing call, or EFBIG past `limit` bytes.
-int ReadWhole(const fs::path& path, std::string& text, size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int err = 0;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            if (text.size() > limit) {
-                err = EFBIG;
-                break;
-            }
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
-    ::close(fd);
-    return err;
-}
-
 // Each save writes its own sibling, named after the process, so saves from two processes never mix.
 std::string TmpPrefix(const fs::path& file) {
     return file.filename().string() + ".tmp";
@@ -75,6 +55,9 @@ std::optional<std::string> WriteTmp(const fs::path& file, std::string_view text,
     if (fd < 0) return Failure("cannot create", name, errno);
     tmp = name;
     std::optional<std::string> error;
+    // The file keeps the mode it has; a new one stays the player's own (mkostemp's 0600).
+    if (struct stat old {}; ::stat(file.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = Failure("cannot set the mode of", tmp, errno);
     while (!text.empty() && !error) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n >= 0) {
@@ -119,7 +102,8 @@ std::optional<std::string> SyncDirectory(const fs::path& dir) {
     return error;
 }
 
-// Writes a sibling file and renames it over `file`: rename is atomic, so readers never see a partial write.
+// Writes a sibling file and renames it over `file`: rename is atomic, so readers never see a partial
+// write. `file` is the destination itself, never a link to it, or the link would be replaced.
 std::optional<std::string> ReplaceFile(const fs::path& file, std::string_view text) {
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
@@ -148,6 +132,21 @@ bool FitsInt(const nlohmann::json& value) {
         return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
     }
     return false;
+}
+
+// The JSON of `text`, or a discarded value; `repeated` gets each key the top object holds twice.
+nlohmann::json ParseNoting(const std::string& text, std::vector<std::string>& repeated) {
+    std::set<std::string> keys;
+    int depth = 0;
+    const nlohmann::json::parser_callback_t note = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) ++depth;
+        if (event == Event::object_end || event == Event::array_end) --depth;
+        if (event == Event::key && depth == 1 && !keys.insert(parsed.get<std::string>()).second)
+            repeated.push_back(parsed.get<std::string>());
+        return true;
+    };
+    return nlohmann::json::parse(text, note, false);
 }
 
 // Why `json` cannot be the store's contents, or empty when it can.
@@ -225,6 +224,8 @@ void PrefsStore::RemoveAll() {
 }
 
 void PrefsStore::Save() {
+    // Said once, at load: a file that could not be read is the player's and is never written over.
+    if (keepFile) return;
     const std::string prefix = "Could not save preferences to " + Quoted(file) + ": ";
     std::string text;
     try {
@@ -234,7 +235,8 @@ void PrefsStore::Save() {
         Log::Error(prefix + e.what());
         return;
     }
-    if (const auto error = ReplaceFile(file, text)) {
+    // Through a symbolic link to the file it names, which a rename over the link would replace.
+    if (const auto error = ReplaceFile(Destination(file), text)) {
         Log::Error(prefix + *error);
         return;
     }
@@ -242,23 +244,35 @@ void PrefsStore::Save() {
 }
 
 void PrefsStore::Load() {
-    RemoveLeftoverTmps(file);
-    std::string text;
-    if (const int err = ReadWhole(file, text, kMaxFileBytes); err == ENOENT) {
-        return;
-    } else if (err == EFBIG) {
-        MoveAside("larger than 1 MB");
-        return;
-    } else if (err != 0) {
-        Log::Warning("Could not read preferences file " + Quoted(file) + ": " +
-                     std::generic_category().message(err) + "; using defaults");
-        return;
+    RemoveLeftoverTmps(Destination(file));
+    const FileText read = ReadWholeFile(file, kMaxFileBytes);
+    switch (read.fault) {
+        case FileText::Fault::None:
+            break;
+        case FileText::Fault::Missing:
+            return;
+        case FileText::Fault::TooLarge:
+            MoveAside("larger than 1 MB");
+            return;
+        case FileText::Fault::Folder:
+            // Nothing of the player's is lost there: a save fails and says so.
+            Log::Warning("Could not read preferences file " + Quoted(file) + ": " + read.Why() + "; using defaults");
+            return;
+        case FileText::Fault::NotRegular:
+        case FileText::Fault::Unreadable:
+            keepFile = true;
+            Log::Warning("Could not read preferences file " + Quoted(file) + ": " + read.Why() +
+                         "; using defaults, and progress will not be saved, so as to leave the file as it is");
+            return;
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    std::vector<std::string> repeated;
+    const auto json = ParseNoting(read.text, repeated);
     if (const std::string problem = Problem(json); !problem.empty()) {
         MoveAside(problem);
         return;
     }
+    for (const std::string& key : repeated)
+        Log::Warning("Preferences file " + Quoted(file) + " has \"" + key + "\" more than once; the last one is used");
     for (const auto& [key, value] : json.get_ref<const nlohmann::json::object_t&>()) {
         values.emplace(key, value.get<int>());
     }

@@ -12,8 +12,10 @@ namespace engine {
 class PrefsStore {
   public:
     // Loads `file` if it exists. A file that cannot be used (not a JSON object of ints, or larger
-    // than kMaxFileBytes) is moved aside, reported, and the store starts empty. Temporary files that
-    // saves of ended processes left behind are removed.
+    // than kMaxFileBytes) is moved aside, reported, and the store starts empty. One that exists but
+    // cannot be read (no permission, not a regular file) is reported and left as it is: the store
+    // starts empty and never saves over it. Temporary files that saves of ended processes left
+    // behind are removed.
     explicit PrefsStore(std::filesystem::path file);
     static constexpr size_t kMaxFileBytes = 1u << 20;
     // Corrupt files kept aside at most; beyond that the file is left where it is.
@@ -36,11 +38,13 @@ class PrefsStore {
     void Remove(std::string_view key);
     void RemoveAll();
 
-    // Replaces the file atomically, so a crash leaves either the old or the new contents. Failures are
-    // logged, never thrown: a full disk must not end the game.
+    // Replaces the file atomically, so a crash leaves either the old or the new contents; a symbolic
+    // link stays a link to the file replaced, and the file keeps its mode. Failures are logged, never
+    // thrown: a full disk must not end the game.
     void Save();
 
     const std::filesystem::path& Path() const { return file; }
+    const std::map<std::string, int, std::less<>>& Values() const { return values; }
 
     // Called after each Set, and after each Save that reached the disk.
     std::function<void(std::string_view key, int value)> onSet;
@@ -52,6 +56,7 @@ class PrefsStore {
 
     std::filesystem::path file;
     std::map<std::string, int, std::less<>> values;
+    bool keepFile = false;  // it exists and could not be read
 };
 
 }  // namespace engine

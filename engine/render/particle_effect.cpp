@@ -250,21 +250,24 @@ void ParticleEffect::Emit(int count) {
     const Transform& t = GetTransform();
     const Vector3 origin = t.Position();
     const Quaternion rotation = t.Rotation();
+    auto draw = [this](float min, float max) {
+        return numbers ? numbers->Range(min, max) : Random::Range(min, max);
+    };
     const float cosSpread = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
         // Uniform over the cone's cap: cos(theta) uniform between cos(spread) and 1.
-        const float cosTheta = Random::Range(cosSpread, 1.0f);
+        const float cosTheta = draw(cosSpread, 1.0f);
         const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
-        const float phi = Random::Range(0.0f, glm::two_pi<float>());
+        const float phi = draw(0.0f, glm::two_pi<float>());
         const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-        const float s = speed * (1 + Random::Range(-speedRandomness, speedRandomness));
+        const float s = speed * (1 + draw(-speedRandomness, speedRandomness));
         Particle p{origin, rotation * local * s, 0, lifetime};
         // Only what is asked for draws numbers, so the other effects' streams stay as they were.
-        if (lifetimeRandomness > 0) p.lifetime *= 1 - Random::Range(0.0f, std::min(lifetimeRandomness, 1.0f));
-        if (sizeRandomness > 0) p.size = 1 + Random::Range(-sizeRandomness, sizeRandomness);
-        if (emitRadius > 0) p.position += rotation * (local * Random::Range(0.0f, emitRadius));
-        if (randomRotation) p.rotation = Random::Range(0.0f, glm::two_pi<float>());
-        if (spinSpeed != 0) p.spin = glm::radians(Random::Range(-spinSpeed, spinSpeed));
+        if (lifetimeRandomness > 0) p.lifetime *= 1 - draw(0.0f, std::min(lifetimeRandomness, 1.0f));
+        if (sizeRandomness > 0) p.size = 1 + draw(-sizeRandomness, sizeRandomness);
+        if (emitRadius > 0) p.position += rotation * (local * draw(0.0f, emitRadius));
+        if (randomRotation) p.rotation = draw(0.0f, glm::two_pi<float>());
+        if (spinSpeed != 0) p.spin = glm::radians(draw(-spinSpeed, spinSpeed));
         particles.push_back(p);
     }
 }

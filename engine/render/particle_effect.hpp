@@ -7,6 +7,7 @@
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/time/random.hpp"
 
 namespace engine {
 
@@ -62,6 +63,8 @@ class ParticleEffect : public Renderer {
     float spinSpeed = 0;          // degrees per second, either way at random, up to this
     float stretch = 0;            // seconds of travel added to a particle's length on screen
     int maxParticles = 1000;
+    // Set: the particles draw their numbers from it rather than from the game's.
+    std::shared_ptr<RandomStream> numbers;
 
     // An unlit material of its own named after its object ("<name>Particles"), with the shape's
     // picture and the blend.

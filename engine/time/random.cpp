@@ -26,9 +26,13 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() {
+float Random::ValueOf(std::mt19937_64& engine) {
     // 24 random bits give every float in [0, 1] on an even grid.
-    return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1);
+    return static_cast<float>(engine() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+float Random::Value() {
+    return ValueOf(Engine());
 }
 
 float Random::Range(float min, float max) {

@@ -21,7 +21,21 @@ class Random {
     static Vector2 InsideUnitCircle();
 
   private:
+    friend class RandomStream;
+    static float ValueOf(std::mt19937_64& engine);
     static std::mt19937_64& Engine();
+};
+
+// Numbers of its own, drawn as the game's are, for what must leave the game's alone: an overlay
+// that is shown in one run and not in another must not change what the game draws.
+class RandomStream {
+  public:
+    explicit RandomStream(uint64_t seed) : engine(seed) {}
+    // Uniform float in [min, max].
+    float Range(float min, float max) { return min + (max - min) * Random::ValueOf(engine); }
+
+  private:
+    std::mt19937_64 engine;
 };
 
 }  // namespace engine

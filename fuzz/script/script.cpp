@@ -10,16 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<app::ScriptCommand> commands;
+    app::Script script;
     try {
-        commands = app::ParseScript(in, "fuzz.jsonl");
+        script = app::ParseScript(in, "fuzz.jsonl");
     } catch (const app::ScriptError&) {
         return 0;
     }
     double last = 0;
-    for (const app::ScriptCommand& c : commands) {
-        const bool ok = c.t >= last && c.finger >= 0 && c.finger <= 9 && c.point.x >= 0 && c.point.x <= 1 &&
-                        c.point.y >= 0 && c.point.y <= 1;
+    // Only a recording may hold a finger past the screen's edge, as the window reported it.
+    const bool recorded = script.recording.has_value();
+    for (const app::ScriptCommand& c : script.commands) {
+        const bool onScreen = recorded || (c.x >= 0 && c.x <= 1 && c.y >= 0 && c.y <= 1);
+        const bool ok = c.t >= last && c.finger >= 0 && c.finger <= 9 && onScreen && c.dt >= 0 && c.dt <= 1;
         if (!ok) std::abort();
         last = c.t;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -49,5 +51,29 @@ inline Outcome RunCommand(const std::string& command) {
     std::filesystem::remove(errPath);
     return o;
 }
+
+// A folder of its own for each test, removed after it, for the files the test and the game write.
+class FolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "boss_arena_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(std::filesystem::exists(GameBinary())) << GameBinary() << " is not built";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The file's path in the folder, quoted for a command line.
+    std::string Path(const std::string& name) const { return Quote(dir / name); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    std::filesystem::path dir;
+};
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include "boss_scene.hpp"
 #include "engine/math/math.hpp"
 #include "game/animator_paramater.hpp"
+#include "support/param_names.hpp"
 
 namespace boss_controller_test {
 namespace {
@@ -125,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(BoundariesOfLostHealth, DamageStage,
                          testing::Values(Stage{24, 76, "bossNormal"}, Stage{25, 75, "boss25"},
                                          Stage{49, 51, "boss25"}, Stage{50, 50, "boss50"},
                                          Stage{74, 26, "boss50"}, Stage{75, 25, "boss75"},
-                                         Stage{99, 1, "boss75"}));
+                                         Stage{99, 1, "boss75"}),
+                         [](const testing::TestParamInfo<Stage>& info) {
+                             return "Lost" + std::to_string(info.param.damage);
+                         });
 
 TEST_F(BossControllerTest, StagesFollowTheHealthLeftOverSeveralHits) {
     StartLevel(200);
@@ -155,6 +159,7 @@ TEST_F(BossControllerTest, StageWritesKeepTheOtherMaterialsOfTheBody) {
 }
 
 struct Clamp {
+    const char* name;
     int hpInit;
     int damage;
     int hp;
@@ -171,10 +176,12 @@ TEST_P(HealthClamp, HitPointsStayWithinZeroAndAMillion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, HealthClamp,
-                         testing::Values(Clamp{100, 150, 0}, Clamp{100, std::numeric_limits<int>::max(), 0},
-                                         Clamp{999999, -5, BossController::kMaxHp},
-                                         Clamp{100, std::numeric_limits<int>::min(),
-                                               BossController::kMaxHp}));
+                         testing::Values(Clamp{"Overkill", 100, 150, 0},
+                                         Clamp{"LargestDamage", 100, std::numeric_limits<int>::max(), 0},
+                                         Clamp{"HealingPastTheCap", 999999, -5, BossController::kMaxHp},
+                                         Clamp{"LargestHealing", 100, std::numeric_limits<int>::min(),
+                                               BossController::kMaxHp}),
+                         testing_support::ByName());
 
 TEST_F(BossControllerTest, TheKillingBlowEmptiesTheBarCriesKeepsTheLookAndShowsThePanelOnce) {
     config->timeShowDialog = 100;
@@ -295,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(Types, HeldWeapon,
                                          Held{WeaponType::Ak, 2, "boss50"},
                                          Held{WeaponType::Rocket, 2, "boss50"},
                                          Held{WeaponType::Electric, 2, "boss50"},
-                                         Held{WeaponType::WaterMelon, 2, "boss50"}));
+                                         Held{WeaponType::WaterMelon, 2, "boss50"}),
+                         [](const testing::TestParamInfo<Held>& info) {
+                             return std::string(EnumName(info.param.type));
+                         });
 
 class IdleTrigger : public BossControllerTest, public testing::WithParamInterface<bool> {};
 
@@ -306,7 +316,8 @@ TEST_P(IdleTrigger, FiresOnlyWhenTheHitAsksForIt) {
     EXPECT_EQ(BossTriggers(mark), GetParam() ? Strings{"Idle"} : Strings{});
 }
 
-INSTANTIATE_TEST_SUITE_P(ElectricAndOthers, IdleTrigger, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ElectricAndOthers, IdleTrigger, testing::Bool(),
+                         testing_support::BoolNames("Asked", "NotAsked"));
 
 TEST_F(BossControllerTest, SetAnimFiresTheTriggerOfTheId) {
     const size_t mark = Mark();

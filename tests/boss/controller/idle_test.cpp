@@ -8,6 +8,7 @@
 
 #include "boss_scene.hpp"
 #include "engine/math/math.hpp"
+#include "support/param_names.hpp"
 
 namespace boss_controller_test {
 namespace {
@@ -85,7 +86,8 @@ TEST_P(DialogTimer, ATauntComesOnceWhenTheTimeSinceTheLastHitExceedsTheSetting) 
     EXPECT_EQ(shown, GetParam() ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BubbleShownOrNot, DialogTimer, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BubbleShownOrNot, DialogTimer, testing::Bool(),
+                         testing_support::BoolNames("Shown", "NotShown"));
 
 TEST_F(BossControllerTest, DialogLinesComeFromTheConfig) {
     boss->SetDialog();
@@ -99,6 +101,7 @@ TEST_F(BossControllerTest, DialogLinesComeFromTheConfig) {
 }
 
 struct TurnBack {
+    const char* name;
     double setAt;  // seconds after Reset
     float yaw;
     bool turnedBack;
@@ -118,8 +121,11 @@ TEST_P(TurnBackCheck, OneSecondAfterResetOnlyAnExact270IsTurnedBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TurnBackCheck,
-                         testing::Values(TurnBack{0.5, 270, true}, TurnBack{0.5, 269.5f, false},
-                                         TurnBack{0.5, 90, false}, TurnBack{1.2, 270, false}));
+                         testing::Values(TurnBack{"Exact270", 0.5, 270, true},
+                                         TurnBack{"JustShortOf270", 0.5, 269.5f, false},
+                                         TurnBack{"At90", 0.5, 90, false},
+                                         TurnBack{"Exact270TooLate", 1.2, 270, false}),
+                         testing_support::ByName());
 
 TEST_F(BossControllerTest, TheElectrifiedLookSwapsTheBodyForTheSkeleton) {
     boss->SetActiveLighting(true);

@@ -16,6 +16,7 @@
 #include "game/content_catalog.hpp"
 #include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 #include "weapons/electronic.hpp"
 #include "weapons/flame.hpp"
 #include "weapons/pistol.hpp"
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, BeamModel,
                          testing::Values(ModelCase{"Pistol", &content::BuildPistol, 10},
                                          ModelCase{"Fire", &content::BuildFlame, 12},
                                          ModelCase{"Electric", &content::BuildElectronic, 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // A box on `layer` `distance` ahead of a weapon at the level's start point.
 bool Sees(SceneObject& root, const Sensor& sensor, int layer, float distance) {

@@ -13,6 +13,7 @@
 #include "game/camera_shake.hpp"
 #include "game/game_options.hpp"
 #include "game/slow_motion.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_P(SlowMotionTest, TheKillingBlowSlowsTheGameForARealSecondAndThePanelKeepsI
     EXPECT_EQ(World().Clock().timeScale, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAndOff, SlowMotionTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OnAndOff, SlowMotionTest, testing::Bool(), testing_support::BoolNames("On", "Off"));
 
 class SlowMotionPauseTest : public SlowMotionTest {};
 
@@ -155,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(HeavyHits, CameraShakeTest,
                          testing::Values(ShakeCase{WeaponType::Rocket, "RocketExplosion", true},
                                          ShakeCase{WeaponType::Rocket, "RocketExplosion", false},
                                          ShakeCase{WeaponType::WaterMelon, "NemDua", true},
-                                         ShakeCase{WeaponType::WaterMelon, "NemDua", false}));
+                                         ShakeCase{WeaponType::WaterMelon, "NemDua", false}),
+                         [](const testing::TestParamInfo<ShakeCase>& info) {
+                             return std::string(EnumName(info.param.weapon)) +
+                                    (info.param.option ? "On" : "Off");
+                         });
 
 TEST_F(FeelTest, AShakeIsOneRoutineThatEndsAfterItsTimeAndLeavesThePictureStill) {
     StartWith(WeaponType::Rocket);

@@ -57,6 +57,23 @@ TEST_F(LevelFlowTest, TheLevelReachesTheStoreOnPauseAndOnQuit) {
     EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 6) << "the quit saved the file";
 }
 
+// The level won is on disk from the killing blow on, before any pause or Continue: a crash or a
+// kill on the game-over panel keeps it, and a pause there does not take it back.
+TEST_F(LevelFlowTest, TheKillingBlowWritesTheNextLevelToTheFile) {
+    StartAndLoad(4);
+    Boss().TakeDamage(Boss().Hp, true, true);
+    EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 5);
+    EXPECT_EQ(Manager().PlayerProfile->GameLevel, 4) << "the level itself moves on at Continue";
+
+    World().SetApplicationPaused(true);
+    Frames(1);
+    EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 5);
+
+    GameController::Instance()->NextLevel();
+    World().Quit();
+    EXPECT_EQ(engine::PrefsStore(prefsFile).Get("g_l", -1), 5) << "level 5 is not won yet";
+}
+
 TEST_F(LevelFlowTest, ASecondLoadKillsTheFirst) {
     StartAndLoad();
     Boss().TakeDamage(100, true, true);

@@ -252,6 +252,10 @@ TEST_F(HudTest, TheBarsPartsAreNamedForScriptsAndTests) {
         EXPECT_NE(button.GetComponent<engine::Button>(), nullptr) << group;
         EXPECT_EQ(hud.groupItems[i]->groupImt->Owner().Name(), "groupImt");
         EXPECT_EQ(hud.groupItems[i]->groupImt->GetSprite(), config->groups[i + 1]) << group;
+        const WeaponType first = ShippedGroups()[i]->WeaponIds.front();
+        EXPECT_EQ(hud.groupItems[i]->firstWeaponImg->GetSprite(),
+                  config->weapons[static_cast<size_t>(first) - 1])
+            << group << " shows its first weapon";
         EXPECT_EQ(hud.weaponBar->weaponParent[i]->Owner().Name(), "WeaponParent_" + group);
     }
     const WeaponItem& prefab = *hud.bottomPanel->weaponItemPrefab;

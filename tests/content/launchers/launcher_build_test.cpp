@@ -13,6 +13,7 @@
 #include "game/content_catalog.hpp"
 #include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 #include "weapons/bee.hpp"
 #include "weapons/rocket.hpp"
 #include "weapons/rotate_target.hpp"
@@ -101,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Launchers, LauncherBuild,
                                          BuildCase{"Bee", content::BuildBee, Is<Bee>},
                                          BuildCase{"VampireTeeth", content::BuildVampire, Is<Vampire>},
                                          BuildCase{"WaterMelon", content::BuildWatermelon, Is<Watermelon>}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/content_catalog.hpp"
 #include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 #include "weapons/ak.hpp"
 #include "weapons/bee_bullet.hpp"
 #include "weapons/bullet.hpp"
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ProjectileCase{"WaterMelon", Is<WaterMelonBullet>, true, ProjectileCase::None},
                     ProjectileCase{"VampireBullet", Is<VampireBullet>, false, ProjectileCase::Falling},
                     ProjectileCase{"Bee", Is<BeeBullet>, false, ProjectileCase::Floating}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST_F(WeaponContentTest, TheFlyingProjectilesAreWiredToTheirBodiesAndAnimators) {
     const SceneObject& beeTemplate = *World().LoadTemplate("Bee");
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, ProjectileLayers,
                                          MeetCase{"BossRagdoll", Layers::BossRagdoll, true, false},
                                          MeetCase{"Projectile", content::kProjectileLayer, false, false},
                                          MeetCase{"Fragment", content::kFragmentLayer, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 TEST_F(WeaponContentTest, TheTracerIsAShortBrightLineSwitchedOnPerUse) {
     const SceneObject& t = *World().LoadTemplate(content::kRayTrailTemplate);
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, RifleSight,
                                          SightCase{"BossRagdoll", Layers::BossRagdoll, true},
                                          SightCase{"Default", Layers::Default, false},
                                          SightCase{"Ground", Layers::Ground, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // The animator alone is stepped: the rifle's aiming needs a boss.
 TEST_F(RifleBuildTest, AShotKicksTheModelBackAndIdleSettlesIt) {

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/screen/screen.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"NegativeDensity", 1536, 2048, -264.0f, DeviceType::Phone},
                       ScreenCase{"NaNDensity", 1536, 2048, std::numeric_limits<float>::quiet_NaN(),
                                  DeviceType::Phone}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST(DeviceUtilsTest, ReadsTheCurrentScreen) {
     const int width = engine::Screen::width;

@@ -10,6 +10,7 @@
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
 #include "game/game_options.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -61,6 +62,6 @@ TEST_P(FocusOption, LosingFocusPausesAndSavesLikeTheScriptsPauseOnlyWhileTheOpti
     EXPECT_EQ(log.Contains("---------------OnApplicationPause = False"), option);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAndOff, FocusOption, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OnAndOff, FocusOption, testing::Bool(), testing_support::BoolNames("On", "Off"));
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "engine/audio/audio_clip.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,6 +142,59 @@ TEST_F(AudioClipTest, FileThatCannotBeDecodedFailsWithOneWarningNamingIt) {
         EXPECT_EQ(clip.SampleFrames(), 0);
         ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1);
         EXPECT_TRUE(log.Contains(path.string()));
+    }
+}
+
+// Players replace sound files: each of these headers once reached undefined behaviour or loaded
+// bytes that are not in the file.
+TEST_F(AudioClipTest, CraftedHeadersAreRefusedNamingTheFileAndTheField) {
+    const std::vector<int16_t> pcm(480, 100);
+    std::ifstream in(WriteWav("good.wav", kPcm, 1, 48000, pcm), std::ios::binary);
+    const std::vector<char> good{std::istreambuf_iterator<char>(in), {}};
+    struct Case {
+        const char* name;
+        size_t offset;  // into the 44-byte header WriteWav makes
+        size_t width;
+        uint32_t value;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"huge-rate", 24, 4, 0xFFFFFFF0u, "a sample rate of 4294967280 Hz"},
+        {"zero-rate", 24, 4, 0, "a sample rate of 0 Hz"},
+        {"no-channels", 22, 2, 0, "0 channels"},
+        {"data-past-end", 40, 4, 0x7FFFFFFFu, "chunk \"data\" of 2147483647 bytes runs past the end"},
+        {"riff-past-end", 4, 4, 0xFFFFFF00u, "RIFF size (4294967040 bytes) runs past the end"},
+        {"byte-rate", 28, 4, 12345, "a byte rate of 12345"},
+        {"block-align", 32, 2, 7, "a block of 7 bytes"},
+        {"24-bit", 34, 2, 24, "at 24 bits"},
+        {"short-fmt", 16, 4, 8, "fmt chunk is 8 bytes, fewer than 16"},
+        {"adpcm", 20, 2, 2, "format 2 at 16 bits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        std::vector<char> bytes = good;
+        for (size_t i = 0; i < c.width; ++i) bytes[c.offset + i] = static_cast<char>(c.value >> (8 * i));
+        const fs::path path = WriteFile(std::string(c.name) + ".wav", bytes);
+        AudioClip clip("crafted", path);
+
+        EXPECT_FALSE(clip.LoadAudioData());
+        EXPECT_EQ(clip.LoadState(), AudioDataLoadState::Failed);
+        EXPECT_EQ(clip.SampleFrames(), 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0].message, testing::AllOf(testing::HasSubstr(path.string()), testing::HasSubstr(c.fragment)));
+    }
+}
+
+// A FIFO would block the game before its first frame.
+TEST_F(AudioClipTest, AFileThatIsNotARegularFileIsRefusedUnopened) {
+    ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+    for (const fs::path& path : {dir / "fifo.wav", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        AudioClip clip("special", path);
+        EXPECT_FALSE(clip.LoadAudioData());
+        EXPECT_TRUE(log.Contains(path.string() + ": is not a regular file"));
     }
 }
 

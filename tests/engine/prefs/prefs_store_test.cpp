@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "support/param_names.hpp"
 
 namespace engine {
 namespace {
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"BelowIntRange", "{\"g_l\": -2147483649}", "\"g_l\""},
                       CorruptCase{"LargerThan1MB", Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes + 1),
                                   "larger than 1 MB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST_F(PrefsStoreTest, AFileAtTheSizeLimitLoads) {
     WriteText(file, Padded("{\"g_l\": 4}", PrefsStore::kMaxFileBytes));
@@ -206,6 +208,104 @@ TEST_F(PrefsStoreTest, UnreadableFileWarnsAndIsLeftInPlace) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("defaults"), std::string::npos) << warnings[0];
+}
+
+// A file the game cannot read is the player's all the same: as another user's, or not a file at
+// all. It is left exactly as it was, and the store says so once.
+TEST_F(PrefsStoreTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string saved = "{\"g_l\": 41, \"sound\": 0}";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    } cases[] = {
+        // Run as another user below, since root reads any file.
+        {"AnotherUsersFile", [&](const fs::path& f) { WriteText(f, saved); fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); },
+         "Permission denied"},
+        {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, "is not a regular file"},
+        {"LinkToDevNull", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }, "is not a regular file"},
+    };
+    // The folder is anyone's, so a save over the file would succeed.
+    fs::permissions(dir, fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        c.make(file);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() != 0) {
+                if (std::string(c.name) == "AnotherUsersFile") ::chmod(file.c_str(), 0);
+            } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(3);
+            }
+            LogCapture capture;
+            {
+                PrefsStore store(file);
+                store.Set("g_l", 0);
+                store.Save();
+            }
+            const auto warnings = capture.Messages(LogLevel::Warning);
+            const bool saidOnce = warnings.size() == 1 && warnings[0].find(file.string()) != std::string::npos &&
+                                  warnings[0].find(c.why) != std::string::npos &&
+                                  warnings[0].find("will not be saved") != std::string::npos;
+            ::_exit(saidOnce && capture.Count(LogLevel::Error) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "one warning naming the file and why";
+        const fs::file_status kept = fs::symlink_status(file);
+        if (std::string(c.name) == "AnotherUsersFile") {
+            EXPECT_EQ(kept.type(), fs::file_type::regular);
+            EXPECT_EQ(ReadText(file), saved);
+        } else if (std::string(c.name) == "Fifo") {
+            EXPECT_EQ(kept.type(), fs::file_type::fifo);
+        } else {
+            EXPECT_EQ(kept.type(), fs::file_type::symlink);
+        }
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    }
+}
+
+TEST_F(PrefsStoreTest, AKeyWrittenTwiceIsAWarningAndTheLastOneCounts) {
+    WriteText(file, "{\"g_l\": 3, \"sound\": 1, \"g_l\": 5}");
+    LogCapture capture;
+    PrefsStore store(file);
+    EXPECT_EQ(store.Get("g_l"), 5);
+    const auto warnings = capture.Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"" + file.string() + "\" has \"g_l\" more than once"), std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(fs::exists(file));
+}
+
+// A save replaces the file the path leads to, keeping its mode; a link stays the link it was.
+TEST_F(PrefsStoreTest, ASaveWritesThroughALinkAndKeepsTheFilesMode) {
+    const struct {
+        const char* name;
+        bool viaLink;
+        fs::perms mode;
+    } cases[] = {
+        {"SharedFile", false, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {"LinkedFile", true, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path real = dir / "saves" / (std::string(c.name) + ".json");
+        fs::create_directories(real.parent_path());
+        WriteText(real, "{\"g_l\": 1}");
+        fs::permissions(real, c.mode);
+        const fs::path used = c.viaLink ? dir / (std::string(c.name) + ".link") : real;
+        if (c.viaLink) fs::create_symlink(real, used);
+        {
+            PrefsStore store(used);
+            store.Set("g_l", 2);
+            store.Save();
+        }
+        EXPECT_EQ(fs::is_symlink(used), c.viaLink);
+        EXPECT_EQ(PrefsStore(real).Get("g_l"), 2);
+        EXPECT_EQ(fs::status(real).permissions(), c.mode);
+    }
 }
 
 TEST_F(PrefsStoreTest, TmpFilesOfEndedSavesAreRemovedAtStart) {
@@ -328,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, PrefsStoreSaveFailureTest,
                                                                return dir / "prefs.json";
                                                            },
                                                            "bad\xff", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 TEST_F(PrefsStoreTest, ObserversSeeEachSetAndEachSave) {
     PrefsStore store(file);

@@ -10,6 +10,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/render_frame.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 
 using engine::Color;
 using engine::ParticleEffect;
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Seen moving at 5 units a second, 0.1 s of travel adds half a unit to its length.
                     QuadCase{"Stretched", {3, 4, 7}, 1, 0.1f, {0.6f, 0.8f, 0}, 0.35f, 0.1f},
                     QuadCase{"StretchedButMovingStraightAway", {0, 0, 5}, 0, 0.1f, {1, 0, 0}, 0.1f, 0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST_F(ParticleLifeTest, TheFrameDrawsEachParticleAsItsQuad) {
     engine::SceneObject& cam = World().CreateObject("cam");

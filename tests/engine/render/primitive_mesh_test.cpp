@@ -5,6 +5,8 @@
 #include <functional>
 #include <glm/geometric.hpp>
 
+#include "support/param_names.hpp"
+
 using engine::Mesh;
 using engine::PrimitiveMesh;
 using engine::Vector3;
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             {2, 1, 0},
                             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST(PrimitiveMeshFacing, ThePlaneFacesUpAndTheQuadFacesTheViewer) {
     const auto plane = PrimitiveMesh::Plane(), quad = PrimitiveMesh::Quad();

@@ -4,6 +4,7 @@
 
 #include "engine/screen/screen.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -37,6 +38,7 @@ class GamePlayTest : public testing_support::EngineFixture {
 };
 
 struct Device {
+    const char* name;
     int width, height;
     float dpi;
     const char* expected;
@@ -54,12 +56,13 @@ TEST_P(GamePlayDeviceTest, TheBackdropSuitsTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GamePlayDeviceTest,
-                         ::testing::Values(Device{1536, 2048, 264, "BgLarge"},  // 9.7 in, 4:3
-                                           Device{2048, 1536, 264, "BgLarge"},  // the same on its side
-                                           Device{1080, 2340, 400, "BgSmall"},  // 6.4 in
-                                           Device{1600, 2560, 300, "BgSmall"},  // ratio exactly 1.6
-                                           Device{1600, 2560, 100, "BgSmall"},  // 30 in, still 1.6
-                                           Device{1500, 2000, 0, "BgSmall"}));  // no density reported
+                         ::testing::Values(Device{"Tablet9p7Inch", 1536, 2048, 264, "BgLarge"},
+                                           Device{"TabletOnItsSide", 2048, 1536, 264, "BgLarge"},
+                                           Device{"Phone6p4Inch", 1080, 2340, 400, "BgSmall"},
+                                           Device{"RatioExactly1p6", 1600, 2560, 300, "BgSmall"},
+                                           Device{"Screen30InchRatio1p6", 1600, 2560, 100, "BgSmall"},
+                                           Device{"NoDensityReported", 1500, 2000, 0, "BgSmall"}),
+                         testing_support::ByName());
 
 TEST_F(GamePlayTest, TheChoiceIsMadeOnceAndKept) {
     SetScreen(1080, 2340, 400);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,35 @@ TEST(DataLoader, RejectsEveryCutOfAFile) {
             EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
         }
     }
+}
+
+// A data file that is not text to read says what it is instead, unread: an oversized one once took
+// seconds and hundreds of MB, a FIFO blocked the game.
+TEST(DataLoader, AFolderASpecialFileOrAnOversizedFileIsNamedForWhatItIs) {
+    std::string pattern = (fs::temp_directory_path() / "data_loader_test_XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    struct Case {
+        const char* asset;
+        std::function<void(const fs::path&)> make;
+        const char* fault;
+    } cases[] = {
+        {"GameData", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+        {"ObjectPooler", [](const fs::path& p) { fs::resize_file(p, (16u << 20) + 1); },
+         "is larger than 16 MB"},
+        {"SoundData", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asset);
+        fs::remove_all(dir);
+        fs::copy(ShippedDir(), dir);
+        const fs::path file = dir / (std::string(c.asset) + ".json");
+        if (std::string(c.asset) != "ObjectPooler") fs::remove(file);
+        c.make(file);
+        const DataLoadResult result = LoadGameAssets(dir, testing_support::StandInContent());
+        EXPECT_FALSE(result.assets);
+        EXPECT_EQ(result.error, file.string() + ": " + c.fault);
+    }
+    fs::remove_all(dir);
 }
 
 // --- bad files: each case is one small edit of the shipped set

@@ -9,6 +9,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/screen/screen.hpp"
+#include "engine/time/random.hpp"
 #include "engine/ui/immediate_gui.hpp"
 #include "engine/ui/ui_fixture.hpp"
 #include "overlay/drawing.hpp"
@@ -426,6 +427,20 @@ TEST_F(HandControllerTest, TheHandNeverCountsAsUiUnderAFinger) {
     ASSERT_TRUE(Picture().GetRectTransform().ContainsScreenPoint(pointer + Vector2(0, -20)));
     ASSERT_TRUE(Touch().isOverUi);
     EXPECT_FALSE(Touch().isOverUi(pointer + Vector2(0, -20))) << "fingers there still reach the game";
+}
+
+// A replay shows the hand over a session played without it: its click must not change the numbers
+// the game goes on to draw, or the replay would play another game.
+TEST_F(HandControllerTest, TheClickLeavesTheGamesRandomNumbersAsTheyWere) {
+    HandController::isShowHand = true;
+    Build();
+    engine::Random::Seed(5);
+    const float expected = engine::Random::Value();
+    engine::Random::Seed(5);
+    FingerAt(0, TouchPhase::Down, {300, 500});
+    RunTo(0.1);
+    ASSERT_TRUE(Click().IsAlive()) << "the click played";
+    EXPECT_EQ(engine::Random::Value(), expected);
 }
 
 // The sanitizer build reports a listener left behind; the plain build may only log or crash.

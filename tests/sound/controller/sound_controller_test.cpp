@@ -20,6 +20,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, SoundControllerInit,
                                          StoredSwitches{"ZeroIsOff", 0, {}, {}, false, true, true},
                                          StoredSwitches{
                                              "MusicAndVibrationOff", {}, 0, -1, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 TEST_F(SoundControllerTest, EveryWriteOfASwitchIsSavedAtOnce) {
     SoundController& c = Create();

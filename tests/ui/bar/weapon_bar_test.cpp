@@ -109,6 +109,8 @@ class BarTest : public testing_support::EngineFixture {
             item.barImg = button.AddComponent<engine::Image>();
             item.groupImt =
                 Rect("groupImt", &button.GetTransform(), {120, 120}).AddComponent<engine::Image>();
+            item.firstWeaponImg =
+                Rect("firstWeaponImg", &button.GetTransform(), {60, 60}).AddComponent<engine::Image>();
             button.AddComponent<engine::Button>().onClick.AddListener(
                 engine::BindMethod<&GroupItem::OnClick>(item));
             engine::RectTransform::On(button).SetAnchoredPosition({-400 + 200.0f * i, -100});
@@ -201,6 +203,9 @@ TEST_F(BarTest, StartUpOpensTheFirstGroupAndChoosesTheRifle) {
         EXPECT_EQ(Group(group).groupData, panel->groupDatas.at(g - 1));
         EXPECT_EQ(SpriteName(Group(group).groupImt), "group" + std::to_string(g))
             << "groups by the type itself";
+        EXPECT_EQ(SpriteName(Group(group).firstWeaponImg),
+                  "weapon" + std::to_string(static_cast<int>(groups[g - 1].front())))
+            << "its first weapon's picture";
     }
 }
 
@@ -218,6 +223,8 @@ TEST_F(BarTest, EachGroupsButtonsFollowItsListWithTheirIconsAndNames) {
         << "weapons by type less one";
     EXPECT_EQ(Item(GroupType::Bullet, 0).weaponType, W::WaterMelon);
     EXPECT_TRUE(Items(GroupType::Brush).empty()) << "an empty list gives an empty row";
+    EXPECT_EQ(SpriteName(Group(GroupType::Bullet).firstWeaponImg), "weapon10");
+    EXPECT_EQ(SpriteName(Group(GroupType::Brush).firstWeaponImg), "none") << "and no weapon's picture";
     ASSERT_EQ(Items(GroupType::Chair).size(), 1u);
     EXPECT_EQ(WeaponBars(GroupType::Chair), std::vector<std::string>{"gunNormal"})
         << "the template's, while hidden";

@@ -282,4 +282,13 @@ TEST_F(ContinueTest, ContinueAdvancesTheLevelBeforeThePanelStartsHiding) {
     EXPECT_EQ(levelWhenHiding, (std::vector<int>{5, 6})) << "each press advances one level";
 }
 
+// A crash or a kill after Continue keeps the level it reached.
+TEST_F(ContinueTest, ContinueWritesTheReachedLevelToTheFile) {
+    RunFrames(1);
+    gameOver->SetInfo(true);
+    RunFrames(30);
+    gameOver->OnContinue();
+    EXPECT_EQ(engine::PrefsStore(dir / "prefs.json").Get("g_l", -1), 5);
+}
+
 }  // namespace

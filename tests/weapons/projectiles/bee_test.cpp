@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics_world.hpp"
 #include "projectile_stage.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Courses, BeeCourse,
                              CourseCase{"Ahead", {0, 2, 4}, {0, 0, 1}, {0, 1, 0}},
                              // The wobble axis is (0, direction.z, direction.x).
                              CourseCase{"Aslant", {3, 2, 4}, {0.6f, 0, 0.8f}, {0, 0.8f, 0.6f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 struct ContactCase {
     const char* name;
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, BeeContact,
                          testing::Values(ContactCase{"BossRagdoll", "BossRagdoll", true, true},
                                          ContactCase{"Ground", "Ground", true, false},
                                          ContactCase{"Untagged", "Untagged", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // A floor-tagged wall stops it short of the boss; it drops onto a part of the boss below, which it
 // stings then.

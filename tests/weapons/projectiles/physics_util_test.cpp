@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/param_names.hpp"
+
 namespace {
 
 using engine::Vector3;
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"StraightUp", {0, 0, 0}, {0, 5, 0}, 0, 0, {0, 10, 0}},
         // Both ends at the apex: no time in the air, so no way across.
         ArcCase{"NoTimeInTheAir", {0, 2, 0}, {3, 2, 0}, 0, 0, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST(ParabolaStep, UsesTheVerticalSpeedAfterGravity) {
     ExpectNear(PhysicsUtil::GetParabolaNextPosition({0, 0, 0}, {3, 10, 0}, -10, 0.1f), {0.3f, 0.9f, 0}, 1e-6f,

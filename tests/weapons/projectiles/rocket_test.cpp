@@ -4,6 +4,7 @@
 #include <string>
 
 #include "projectile_stage.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, RocketContact,
                          testing::Values(ContactCase{"BossRagdoll", "BossRagdoll", true},
                                          ContactCase{"Ground", "Ground", false},
                                          ContactCase{"Untagged", "Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // Two of the boss's parts entered in the same step: the rocket is gone after the first.
 TEST_F(RocketTest, TwoPartsTouchedInOneStepMakeOneHit) {

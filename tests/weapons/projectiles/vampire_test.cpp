@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/time/random.hpp"
 #include "projectile_stage.hpp"
+#include "support/param_names.hpp"
 
 namespace {
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, VampireContact,
                          testing::Values(ContactCase{"BossRagdoll", "BossRagdoll", true, true},
                                          ContactCase{"Ground", "Ground", true, false},
                                          ContactCase{"Untagged", "Untagged", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // Dropped onto the boss's body, where they stay and bite each time they touch anew: gone 2.2 s
 // after their start all the same.

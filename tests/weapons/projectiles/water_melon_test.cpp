@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "projectile_stage.hpp"
+#include "support/param_names.hpp"
 #include "weapons/physics_util.hpp"
 
 namespace {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, WaterMelonContact,
                          testing::Values(ContactCase{"BossRagdoll", "BossRagdoll", true},
                                          ContactCase{"Ground", "Ground", false},
                                          ContactCase{"Untagged", "Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 class BrokenMelonTest : public WaterMelonTest {
   protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/param_names.hpp"
 #include "weapon_stage.hpp"
 
 namespace {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shots, RifleHit,
     testing::Values(HitCase{"AtOneTwoThree", {1, 2, -2}, {1, 2, 3.5f}, {1, 2, 3}, {1, 2, 0.5f}},
                     HitCase{"FromFurtherBack", {-2, 1, -5}, {-2, 1, 0.5f}, {-2, 1, 0}, {-2, 1, -2.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName());
 
 TEST_F(RifleTest, ATracerKeepsWhatIsLeftOfItsTimeSlidesAlongItsShotAndGoesOnTheNextPass) {
     Frames(1);

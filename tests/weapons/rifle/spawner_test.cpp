@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/param_names.hpp"
 #include "weapon_stage.hpp"
 
 namespace {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTimer,
                          testing::Values(EffectCase{"StaysUntilItsTime", true, 0.5f, 0.45f, true},
                                          EffectCase{"GoesAfterItsTime", true, 0.5f, 0.55f, false},
                                          EffectCase{"StaysWhenNotAsked", false, 0.5f, 3.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 // --- the plain projectile
 
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, BulletContact,
                          testing::Values(ContactCase{"BossRagdoll", "BossRagdoll", true},
                                          ContactCase{"Ground", "Ground", false},
                                          ContactCase{"Untagged", "Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName());
 
 TEST_F(BulletTest, ItIsGoneFiveSecondsAfterItStarts) {
     const engine::Ref<Bullet> ref(Spawn({0, 20, 0}));

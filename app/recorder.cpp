@@ -1,0 +1,149 @@
+#include "app/recorder.hpp"
+
+#include <SDL_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/input/touch_input.hpp"
+#include "engine/screen/screen.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string DataDigest(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(folder));
+    std::sort(files.begin(), files.end());
+    // FNV-1a, 64 bits: names and contents, each ended by a zero byte so that no two folders run together.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto feed = [&hash](const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    };
+    for (const fs::path& file : files) {
+        const std::string name = file.generic_string();
+        feed(name.c_str(), name.size() + 1);
+        std::ifstream in(folder / file, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        feed(content.c_str(), content.size() + 1);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+Recorder::Recorder(const std::string& path) : file(path, "recording") {}
+
+Recorder::~Recorder() = default;
+
+void Recorder::Add(const nlohmann::ordered_json& fields) {
+    // Rounded as the trace rounds: the time is for reading; the frames' steps are what replays.
+    if (world) now = std::round(world->Clock().realTime * 1e6) / 1e6;
+    // The screen changes between frames only (the window opening, a resize, fullscreen), so the
+    // first line after a change comes before anything of the frame it changed for.
+    if (world && (engine::Screen::width != width || engine::Screen::height != height)) {
+        width = engine::Screen::width;
+        height = engine::Screen::height;
+        file.Add(
+            nlohmann::ordered_json{{"t", now}, {"window", "resized"}, {"width", width}, {"height", height}}
+                .dump());
+    }
+    nlohmann::ordered_json line{{"t", now}};
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+    file.Add(line.dump());
+}
+
+void Recorder::Start(engine::World& recorded, const Recording& header) {
+    world = &recorded;
+    width = header.width;
+    height = header.height;
+    file.Add(nlohmann::ordered_json{{"t", 0},
+                                    {"recording",
+                                     {{"version", header.version},
+                                      {"seed", header.seed},
+                                      {"data", header.data},
+                                      {"width", header.width},
+                                      {"height", header.height},
+                                      {"hand", header.hand},
+                                      {"prefs", header.prefs}}}}
+                 .dump());
+    file.Flush();
+    recorded.GetOrAddSystem<engine::TouchInput>().onDelivered = [this](engine::TouchPhase phase, int finger,
+                                                                       engine::Vector2 point) {
+        Add({{"touch", NameOf(phase)},
+             {"id", finger},
+             {"x", static_cast<double>(point.x) / engine::Screen::width},
+             {"y", static_cast<double>(point.y) / engine::Screen::height}});
+    };
+    recorded.AddSystem<Hooks>(*this);
+}
+
+void Recorder::Played(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Click:
+            Add({{"click", c.text}});
+            break;
+        case ScriptCommand::Kind::App:
+            quit = quit || c.app == ScriptCommand::AppAction::Quit;
+            Add({{"app", NameOf(c.app)}});
+            break;
+        case ScriptCommand::Kind::Window:
+            // A new size is written as the screen takes it.
+            if (c.window != ScriptCommand::WindowEvent::Resized)
+                Add({{"window", NameOf(c.window)}, {"paused", c.paused}});
+            break;
+        default:
+            break;
+    }
+}
+
+void Recorder::Hooks::HandleSdlEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::Window;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            c.window = ScriptCommand::WindowEvent::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            c.window = ScriptCommand::WindowEvent::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            c.window = ScriptCommand::WindowEvent::Minimized;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            c.window = ScriptCommand::WindowEvent::Restored;
+            break;
+        default:
+            return;
+    }
+    // The window has had its say by now: the pause is the one it left.
+    c.paused = recorder.world->ApplicationPaused();
+    recorder.Played(c);
+}
+
+Recorder::Hooks::~Hooks() {
+    // The world goes: a session that ended without a script's quit ended by the window, a signal or
+    // its limits.
+    recorder.world = nullptr;
+    if (!recorder.quit) recorder.Add({{"app", "quit"}});
+    recorder.file.Flush();
+}
+
+void Recorder::Hooks::EndFrame(engine::World& world) {
+    recorder.Add({{"dt", static_cast<double>(world.Clock().realDeltaTime)}});
+    recorder.file.Flush();
+    // A session that can no longer be recorded ends as a trace that can no longer be written does.
+    if (recorder.Failed()) world.Quit();
+}
+
+}  // namespace app
