@@ -1,6 +1,6 @@
 #include "boss/boss_looks.hpp"
 
-#include <utility>
+#include <stdexcept>
 
 #include "boss/boss_controller.hpp"
 #include "core/utils/wait_utils.hpp"
@@ -13,9 +13,8 @@ using Tallfern::Core::Runtime::Utils::WaitUtils;
 void BossLooks::Set(const std::shared_ptr<engine::Material>& mat) const {
     auto& renderer =
         BossController::Need(boss.bossMesh->GetComponent<engine::SkinnedMeshRenderer>(), "a skinned body");
-    engine::Renderer::MaterialList materials = renderer.Materials();
-    materials.at(0) = mat;
-    renderer.SetMaterials(std::move(materials));
+    if (renderer.MaterialSlots().empty()) throw std::out_of_range("the boss's body has no material slot");
+    renderer.SetMaterial(0, mat);
 }
 
 void BossLooks::SetStage(float ratio) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -275,7 +277,7 @@ class World {
     void Register(SceneObject& owner, Component& component);
     void BeginBatch() { ++batchDepth; }
     void EndBatch();
-    void RunCreation(std::vector<Component*> list);
+    void RunCreation(std::span<Component* const> list);
     void NotifyEnabled(Component& c);
     void NotifyDisabled(Component& c, bool objectDeactivated);
     void RunFirstFrames();
@@ -314,6 +316,14 @@ class World {
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;
+    // The lists an activation change walks, kept for reuse one pair per nesting level (a handler
+    // may change another object's activation), so a steady toggle allocates nothing.
+    struct ActivationLists {
+        std::vector<SceneObject*> tree;
+        std::vector<Component*> components;
+    };
+    std::deque<ActivationLists> activationLists;
+    size_t activationDepth = 0;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<DelayedDestroy> delayedDestroy;
