@@ -10,11 +10,11 @@
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/time/time.hpp"
-#include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "vocab/animator_paramater.hpp"
 #include "weapons/weapon_manager.hpp"
 
 const GameConfig& BossController::Config() {

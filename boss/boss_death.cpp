@@ -1,10 +1,10 @@
 #include "boss/boss_death.hpp"
 
 #include "boss/boss_controller.hpp"
+#include "boss/slow_motion.hpp"
 #include "core/utils/wait_utils.hpp"
 #include "engine/routine/job.hpp"
 #include "game/game_manager.hpp"
-#include "game/slow_motion.hpp"
 #include "ui/ui_main_manager.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;

@@ -3,8 +3,8 @@
 #include "boss/boss_controller.hpp"
 #include "core/utils/wait_utils.hpp"
 #include "engine/math/math.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_config.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 

@@ -6,7 +6,7 @@
 #include "core/utils/wait_utils.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/time/random.hpp"
-#include "game/game_manager.hpp"
+#include "vocab/game_config.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 

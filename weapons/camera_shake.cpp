@@ -1,4 +1,4 @@
-#include "game/camera_shake.hpp"
+#include "weapons/camera_shake.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 
 void CameraShake::Kick(float strength) {
     if (!GameOptions::CameraShake()) return;
