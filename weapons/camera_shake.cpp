@@ -7,6 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/game_options.hpp"
 
@@ -26,6 +27,8 @@ void CameraShake::Start(float kick) {
     const float angle = static_cast<float>(random()) / static_cast<float>(std::minstd_rand::max()) * 2.0f *
                         std::numbers::pi_v<float>;
     direction = {std::cos(angle), std::sin(angle), 0};
+    if (!Owner().GetWorld().Routines().IsRunning(puttingBack))
+        puttingBack = StartRoutine(IePutBackAfterDrawing());
 }
 
 float CameraShake::Envelope() const {
@@ -48,12 +51,13 @@ void CameraShake::OnLateFrame() {
     t.SetLocalPosition(authored);
     t.SetPosition(t.Position() + t.Rotation() * inCameraPlane);
     elapsed += engine::Time::RealDeltaTime();
-    StartRoutine(IePutBackAfterDrawing());
 }
 
 engine::Routine CameraShake::IePutBackAfterDrawing() {
-    co_await engine::WaitForEndOfFrame{};
-    PutBack();
+    do {
+        co_await engine::WaitForEndOfFrame{};
+        PutBack();
+    } while (elapsed < kSeconds);
 }
 
 void CameraShake::OnDisabled() {

@@ -23,10 +23,8 @@ void Pistol::OnAttack() {
 }
 
 engine::Routine Pistol::IeAttack() {
-    // A pistol destroyed meanwhile ends the routine.
-    const engine::Ref<Pistol> self(this);
     co_await engine::WaitForSeconds{kLeadIn};
-    while (self) {
+    for (;;) {
         Shot();
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }
