@@ -15,12 +15,9 @@
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "vocab/animator_paramater.hpp"
-#include "weapons/weapon_manager.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
@@ -44,15 +41,10 @@ UIMainManager& Ui() {
     return Need(UIMainManager::Instance(), "the UIMainManager");
 }
 
-GameController& Hub() {
-    return Need(GameController::Instance(), "the GameController");
-}
-
 }  // namespace
 
-const GameConfig& BossController::Config() {
-    GameManager& manager = Need(GameManager::Instance(), "the GameManager");
-    GameData& data = Need(manager.gameData.get(), "the game data");
+const GameConfig& BossController::Config() const {
+    const GameData& data = Need(gameData.get(), "the game data");
     return Need(data.gameConfig.get(), "the game config");
 }
 
@@ -71,7 +63,7 @@ void BossController::OnFrame() {
 void BossController::Reset() {
     engine::Transform& body = animator->GetTransform();
     body.SetLocalRotation(engine::math::Euler(kStartEuler));
-    body.SetPosition(Hub().levelController->posStartBoss->Position());
+    body.SetPosition(level->posStartBoss->Position());
     animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Talk));
     chaRagdoll->Reset();
     ragdollToggle->Animator->SetEnabled(true);
@@ -117,8 +109,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
         timerShowDialog = 0;
     }
     // The weapon held now, which need not be the one whose projectile landed.
-    const Weapon& held = *Hub().weaponManager->weapon;
-    if (Need(held.weaponData.get(), "the held weapon's data").weaponType == WeaponType::Fire) {
+    if (Need(heldWeaponData(), "the held weapon's data").weaponType == WeaponType::Fire) {
         // The flamethrower burns its own look; one scream per press.
         if (!jobBossLa) {
             jobBossLa = engine::JobManager::Make(IeBossLa());
@@ -187,7 +178,7 @@ void BossController::SetMat(float pecent) {
 }
 
 void BossController::OnDie() {
-    GameManager::Instance()->PlayerProfile->SaveWon();
+    Need(profile.get(), "the saved progress").SaveWon();
     SlowMotion::FinishingBlow();
     engine::KillJob(jobDie);
     jobDie = engine::JobManager::Make(IeSetDie());
@@ -224,7 +215,7 @@ void BossController::CheckShowDialogBoss2() {
 void BossController::Rotate() {
     engine::Transform& body = animator->GetTransform();
     engine::Tweens::Rotate(body, {10, -180, 0}, 1.0f);
-    engine::Tweens::Move(body, Hub().levelController->posStartBoss->Position(), 1.0f);
+    engine::Tweens::Move(body, level->posStartBoss->Position(), 1.0f);
 }
 
 void BossController::SetRotaate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -13,9 +14,12 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "vocab/game_data.hpp"
+#include "vocab/player_profile.hpp"
+#include "vocab/weapon_data.hpp"
 
 class CharactorRagdoll;
-class GameConfig;
+class LevelController;
 class RagdollToggle;
 
 // The boss: hit points for the level, damage and its looks by remaining health, the cry, death and
@@ -39,6 +43,12 @@ class BossController : public engine::Component {
     // Found on this object before the first frame.
     engine::Ref<RagdollToggle> ragdollToggle;
     engine::Ref<engine::TextMesh> txtDialog;
+    // Handed over when the scene is built: the level's anchors, the game's data, the saved progress
+    // and the data of the weapon in the player's hand.
+    engine::Ref<LevelController> level;
+    std::shared_ptr<const GameData> gameData;
+    std::shared_ptr<PlayerProfile> profile;
+    std::function<const WeaponData*()> heldWeaponData;
     std::int32_t HpInit = 0;
     std::int32_t Hp = 0;
     bool startCheckTime = false;
@@ -74,8 +84,8 @@ class BossController : public engine::Component {
     void SetDialog2();
 
   private:
-    // The tuning asset of the game manager's data.
-    static const GameConfig& Config();
+    // The tuning asset of the game's data.
+    const GameConfig& Config() const;
 
     // The damage stage of the remaining-health ratio.
     void SetMat(float pecent);

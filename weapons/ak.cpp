@@ -10,8 +10,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
 #include "weapons/required.hpp"
@@ -29,17 +27,17 @@ engine::Routine Ak::IeAttack() {
     if (!self) co_return;
     Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Ak, 1.0f, true);
     while (self) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
+        ObjectPooler& pooler = reach.Pooler();
+        BossController& boss = reach.Boss();
         engine::SceneObject& flash =
-            manager.pooler->SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
+            pooler.SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
         flash.GetTransform().SetLocalScale(Vector3Utils::One);
         vtDelta.z = -2.5f;
         boss.TakeDamage(weaponData->damage, true, true);
         if (sensor->Scan()) {
             SpawnTrail(posFire->Position(), sensor->info.point);
-            manager.pooler->SpawnEffect(EffectType::Hit, sensor->info.point + vtDelta, nullptr);
-            boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceAk);
+            pooler.SpawnEffect(EffectType::Hit, sensor->info.point + vtDelta, nullptr);
+            boss.ragdollToggle->AddForce(reach.Config().forceAk);
         }
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }

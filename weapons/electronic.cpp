@@ -5,19 +5,9 @@
 
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
 #include "weapons/required.hpp"
-
-namespace {
-
-BossController& Boss() {
-    return *Required(GameController::Instance(), "GameController").bossController;
-}
-
-}  // namespace
 
 void Electronic::OnCreate() {
     SetDischarge(false);
@@ -32,10 +22,9 @@ engine::Routine Electronic::IeAttack() {
     const engine::Ref<Electronic> self(this);
     co_await engine::WaitForSeconds{kLeadIn};
     if (!self) co_return;
-    boltEffect->endPointObject = Boss().lightingObj;
+    boltEffect->endPointObject = reach.Boss().lightingObj;
     while (self) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = Boss();
+        BossController& boss = reach.Boss();
         Required(SoundController::Instance(), "SoundController")
             .PlayOneShot(SoundType::Electric, 1.0f, false);
         SetDischarge(true);
@@ -43,15 +32,15 @@ engine::Routine Electronic::IeAttack() {
         boltEffect->Regenerate();
         boss.SetActiveLighting(true);
         const engine::Vector3 end = boltEffect->endPointObject->GetTransform().Position();
-        manager.pooler->SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
-                                    nullptr);
+        reach.Pooler().SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
+                                   nullptr);
         boss.TakeDamage(weaponData->damage, true, false);
-        boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceElectronic);
+        boss.ragdollToggle->AddForce(reach.Config().forceElectronic);
         co_await engine::WaitForSeconds{kZap};
         if (!self) co_return;
         fx->SetActive(false);
-        Boss().SetActiveLighting(false);
-        Boss().fxLightingDot->SetActive(false);
+        reach.Boss().SetActiveLighting(false);
+        reach.Boss().fxLightingDot->SetActive(false);
         boltEffect->Owner().SetActive(false);
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }
@@ -60,7 +49,7 @@ engine::Routine Electronic::IeAttack() {
 void Electronic::SetFingerUp() {
     Weapon::SetFingerUp();
     SetDischarge(false);
-    BossController& boss = Boss();
+    BossController& boss = reach.Boss();
     boss.SetActiveLighting(false);
     boss.fxLightingDot->SetActive(false);
 }

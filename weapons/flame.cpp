@@ -5,8 +5,6 @@
 
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/required.hpp"
 
@@ -24,9 +22,8 @@ engine::Routine Flame::IeAttack() {
     SetFlames(true);
     Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Flame, 1.0f, true);
     while (self) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
-        if (sensor->Scan()) boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceFire);
+        BossController& boss = reach.Boss();
+        if (sensor->Scan()) boss.ragdollToggle->AddForce(reach.Config().forceFire);
         boss.SetMaterialChay();
         boss.bossSmoke->SetActive(true);
         boss.TakeDamage(weaponData->damage, false, true);

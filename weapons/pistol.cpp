@@ -9,8 +9,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/animator_paramater.hpp"
 #include "weapons/object_pooler.hpp"
@@ -33,12 +31,12 @@ engine::Routine Pistol::IeAttack() {
 }
 
 void Pistol::Shot() {
-    GameManager& manager = Required(GameManager::Instance(), "GameManager");
-    BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
+    ObjectPooler& pooler = reach.Pooler();
+    BossController& boss = reach.Boss();
     // The kick plays again with every shot, not once per press as the rifle's loop does.
     PlayAnim(AnimatorParamater::ShotAk);
     engine::SceneObject& flash =
-        manager.pooler->SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
+        pooler.SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
     flash.GetTransform().SetLocalScale(Vector3Utils::One);
     // The clip overload looks only at the source, so the switch is asked here as the typed
     // requests ask it.
@@ -47,9 +45,9 @@ void Pistol::Shot() {
     boss.TakeDamage(weaponData->damage, true, true);
     if (sensor->Scan()) {
         SpawnTrail(posFire->Position(), sensor->info.point);
-        manager.pooler->SpawnEffect(EffectType::Hit, sensor->info.point + kHitOffset, nullptr);
+        pooler.SpawnEffect(EffectType::Hit, sensor->info.point + kHitOffset, nullptr);
         // No push force of its own in the tuning: it pushes as the rifle does.
-        boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceAk);
+        boss.ragdollToggle->AddForce(reach.Config().forceAk);
     }
 }
 

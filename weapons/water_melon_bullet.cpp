@@ -6,8 +6,6 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_config.hpp"
 #include "vocab/game_constants.hpp"
@@ -41,10 +39,10 @@ void WaterMelonBullet::OnTrigger(engine::Collider& other) {
     engine::SceneObject& broken = world.Instantiate(
         waterMelonPrefab->Owner(), at, engine::math::Euler(GetTransform().LocalEulerAngles()), nullptr);
     broken.GetComponent<WaterMelonBreak>()->AddForce();
-    BossController& boss = *Hub().bossController;
+    BossController& boss = reach.Boss();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceWaterMelon);
-    Manager().pooler->SpawnEffect(EffectType::NemDua, at, nullptr);
+    reach.Pooler().SpawnEffect(EffectType::NemDua, at, nullptr);
     CameraShake::Kick(0.7f);
     DestroySelf();
 }
