@@ -26,19 +26,11 @@ namespace {
 // The pose every level starts in: tipped slightly forward, facing the camera.
 constexpr engine::Vector3 kStartEuler{10, 180, 0};
 
-// A missing singleton or data asset stops the step that needs it, with a line saying what was missing.
+// A missing data asset or part stops the step that needs it, with a line saying what was missing.
 template <class T>
 T& Need(T* p, const char* what) {
     if (!p) throw std::logic_error(std::string("the boss needs ") + what);
     return *p;
-}
-
-SoundController& Sounds() {
-    return Need(SoundController::Instance(), "the SoundController");
-}
-
-UIMainManager& Ui() {
-    return Need(UIMainManager::Instance(), "the UIMainManager");
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     const std::int64_t left = static_cast<std::int64_t>(Hp) - damage;
     Hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, kMaxHp));
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
-    Ui().topPanel->SetHp(ratio);
+    UIMainManager::Required().topPanel->SetHp(ratio);
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     if (Hp <= 0) {
         OnDie();
@@ -117,7 +109,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
         }
     } else {
         SetMat(ratio);
-        Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
+        SoundController::Required().PlayOneShot(SoundType::BossLa, 1.0f, false);
     }
 }
 
@@ -187,7 +179,7 @@ void BossController::OnDie() {
 
 engine::Routine BossController::IeSetDie() {
     co_await WaitUtils::Wait3p5Secs;
-    Ui().gameOverPanel->SetInfo(true);
+    UIMainManager::Required().gameOverPanel->SetInfo(true);
 }
 
 void BossController::DestroyJobMat() {
@@ -223,7 +215,7 @@ void BossController::SetRotaate() {
 }
 
 engine::Routine BossController::IeBossLa() {
-    Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::BossLa, 1.0f, false);
     co_await WaitUtils::Wait0p8Sec;
 }
 

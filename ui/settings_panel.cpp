@@ -18,7 +18,7 @@ void SettingsToggle::Refresh() {
 namespace {
 
 SoundController& Sound() {
-    return *SoundController::Instance();
+    return SoundController::Required();
 }
 
 // The game's options are only set in the store; the sound controller saves its own switches.

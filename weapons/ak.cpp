@@ -1,7 +1,6 @@
 #include "weapons/ak.hpp"
 
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "boss/boss_controller.hpp"
@@ -12,7 +11,6 @@
 #include "engine/time/time.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
-#include "weapons/required.hpp"
 
 using Tallfern::Core::Runtime::Utils::Vector3Utils;
 
@@ -25,7 +23,7 @@ engine::Routine Ak::IeAttack() {
     const engine::Ref<Ak> self(this);
     co_await engine::WaitForSeconds{0.2f};
     if (!self) co_return;
-    Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Ak, 1.0f, true);
+    SoundController::Required().PlayOneShot(SoundType::Ak, 1.0f, true);
     while (self) {
         ObjectPooler& pooler = reach.Pooler();
         BossController& boss = reach.Boss();

@@ -17,7 +17,7 @@ void BeeBullet::SetInfo(std::int32_t _damage, engine::Vector3 rotate) {
     startTime = static_cast<float>(engine::Time::GameTime());
     direction = glm::normalize(BossMiddle() - GetTransform().Position());
     orthogonal = {0, direction.z, direction.x};
-    Sound().PlayOneShot(SoundType::OngChich, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::OngChich, 1.0f, false);
 }
 
 void BeeBullet::OnPhysicsStep() {

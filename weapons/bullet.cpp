@@ -1,7 +1,5 @@
 #include "weapons/bullet.hpp"
 
-#include <stdexcept>
-
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -14,11 +12,6 @@
 
 const GameConfig& Bullet::Config() const {
     return reach.Config();
-}
-
-SoundController& Bullet::Sound() {
-    if (!SoundController::Instance()) throw std::logic_error("no SoundController in the scene");
-    return *SoundController::Instance();
 }
 
 engine::Vector3 Bullet::BossMiddle() const {

@@ -9,8 +9,6 @@
 #include "engine/scene/transform.hpp"
 #include "weapons/weapon_reach.hpp"
 
-class SoundController;
-
 // A projectile: flies straight at the boss from where SetInfo finds it, and on touching the boss's
 // body explodes, takes `damage` from the boss and is gone. It removes itself 5 s after it starts.
 // Base of the launchers' projectiles.
@@ -42,8 +40,6 @@ class Bullet : public engine::Component {
 
     // The tuning in its reach.
     const GameConfig& Config() const;
-    // A missing sound controller stops the step that needs it.
-    static SoundController& Sound();
     // The world position of the boss's middle and of its root.
     engine::Vector3 BossMiddle() const;
     engine::Vector3 BossRoot() const;

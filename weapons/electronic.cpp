@@ -1,13 +1,11 @@
 #include "weapons/electronic.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
-#include "weapons/required.hpp"
 
 void Electronic::OnCreate() {
     SetDischarge(false);
@@ -25,8 +23,7 @@ engine::Routine Electronic::IeAttack() {
     boltEffect->endPointObject = reach.Boss().lightingObj;
     while (self) {
         BossController& boss = reach.Boss();
-        Required(SoundController::Instance(), "SoundController")
-            .PlayOneShot(SoundType::Electric, 1.0f, false);
+        SoundController::Required().PlayOneShot(SoundType::Electric, 1.0f, false);
         SetDischarge(true);
         // Shaped now, so the zap's first frame shows the bolt where the boss is.
         boltEffect->Regenerate();

@@ -6,7 +6,6 @@
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "sound/sound_controller.hpp"
-#include "weapons/required.hpp"
 
 void Flame::OnCreate() {
     SetFlames(false);
@@ -20,7 +19,7 @@ engine::Routine Flame::IeAttack() {
     // A flamethrower destroyed meanwhile ends the routine.
     const engine::Ref<Flame> self(this);
     SetFlames(true);
-    Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Flame, 1.0f, true);
+    SoundController::Required().PlayOneShot(SoundType::Flame, 1.0f, true);
     while (self) {
         BossController& boss = reach.Boss();
         if (sensor->Scan()) boss.ragdollToggle->AddForce(reach.Config().forceFire);

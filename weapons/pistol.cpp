@@ -1,6 +1,5 @@
 #include "weapons/pistol.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "boss/boss_controller.hpp"
@@ -12,7 +11,6 @@
 #include "sound/sound_controller.hpp"
 #include "vocab/animator_paramater.hpp"
 #include "weapons/object_pooler.hpp"
-#include "weapons/required.hpp"
 
 using Tallfern::Core::Runtime::Utils::Vector3Utils;
 
@@ -40,7 +38,7 @@ void Pistol::Shot() {
     flash.GetTransform().SetLocalScale(Vector3Utils::One);
     // The clip overload looks only at the source, so the switch is asked here as the typed
     // requests ask it.
-    SoundController& sound = Required(SoundController::Instance(), "SoundController");
+    SoundController& sound = SoundController::Required();
     if (sound.IsSoundOn()) sound.PlayOneShot(shotClip, 1.0f);
     boss.TakeDamage(weaponData->damage, true, true);
     if (sensor->Scan()) {

@@ -22,6 +22,6 @@ void RocketBullet::OnTrigger(engine::Collider& other) {
     BossController& boss = reach.Boss();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceRocket);
-    Sound().PlayOneShot(SoundType::Rocket, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::Rocket, 1.0f, false);
     DestroySelf();
 }

@@ -21,7 +21,7 @@ void VampireBullet::SetInfo(std::int32_t _damage, engine::Vector3 rotate) {
     const engine::Vector3 direction =
         glm::normalize(BossMiddle() - GetTransform().Position() + engine::Vector3(0, h, 0));
     rigid->AddForce(direction * kThrowForce, engine::ForceMode::Force);
-    Sound().PlayOneShot(SoundType::CapRang, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::CapRang, 1.0f, false);
 }
 
 void VampireBullet::OnContact(const engine::Contact& contact) {

@@ -32,7 +32,7 @@ void WaterMelonBullet::OnFrame() {
 
 void WaterMelonBullet::OnTrigger(engine::Collider& other) {
     if (!other.Owner().CompareTag(Tags::BossRagdoll)) return;
-    Sound().PlayOneShot(SoundType::WaterMelon, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::WaterMelon, 1.0f, false);
     engine::World& world = Owner().GetWorld();
     const engine::Vector3 at = GetTransform().Position();
     // Placed as it is made, so that the halves' bodies start where the watermelon broke.
