@@ -16,7 +16,6 @@
 #include "engine/time/time.hpp"
 #include "engine/tween/tween.hpp"
 #include "sound/sound_controller.hpp"
-#include "ui/ui_main_manager.hpp"
 #include "vocab/animator_paramater.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
@@ -92,7 +91,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     const std::int64_t left = static_cast<std::int64_t>(Hp) - damage;
     Hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, kMaxHp));
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
-    UIMainManager::Required().topPanel->SetHp(ratio);
+    showHp(ratio);
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     if (Hp <= 0) {
         OnDie();
@@ -179,7 +178,7 @@ void BossController::OnDie() {
 
 engine::Routine BossController::IeSetDie() {
     co_await WaitUtils::Wait3p5Secs;
-    UIMainManager::Required().gameOverPanel->SetInfo(true);
+    showWin();
 }
 
 void BossController::DestroyJobMat() {

@@ -44,11 +44,14 @@ class BossController : public engine::Component {
     engine::Ref<RagdollToggle> ragdollToggle;
     engine::Ref<engine::TextMesh> txtDialog;
     // Handed over when the scene is built: the level's anchors, the game's data, the saved progress
-    // and the data of the weapon in the player's hand.
+    // and the data of the weapon in the player's hand; the health bar's share of health left and the
+    // game-over panel's win.
     engine::Ref<LevelController> level;
     std::shared_ptr<const GameData> gameData;
     std::shared_ptr<PlayerProfile> profile;
     std::function<const WeaponData*()> heldWeaponData;
+    std::function<void(float share)> showHp;
+    std::function<void()> showWin;
     std::int32_t HpInit = 0;
     std::int32_t Hp = 0;
     bool startCheckTime = false;

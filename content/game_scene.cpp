@@ -200,6 +200,8 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
                                                        true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
+    boss.showHp = [ui = hud.uiMainManager](float share) { ui->topPanel->SetHp(share); };
+    boss.showWin = [ui = hud.uiMainManager] { ui->gameOverPanel->SetInfo(true); };
     // The taunt is read between the bars, which would hide it.
     arena.bubbleInView->above = engine::RectTransform::On(hud.bottomPanel->Owner());
     arena.bubbleInView->below = engine::RectTransform::On(hud.topPanel->Owner());

@@ -177,6 +177,8 @@ class BossControllerTest : public testing_support::EngineFixture {
         boss->gameData = data;
         boss->profile = profile;
         boss->heldWeaponData = [this] { return held.get(); };
+        boss->showHp = [this](float share) { ui->topPanel->SetHp(share); };
+        boss->showWin = [this] { ui->gameOverPanel->SetInfo(true); };
     }
 
     // "Idle" first, then "Talk"; both triggers from any state. The clip animates no bone.

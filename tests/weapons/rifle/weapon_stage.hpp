@@ -25,11 +25,8 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
-#include "engine/ui/image.hpp"
 #include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/top_panel.hpp"
-#include "ui/ui_main_manager.hpp"
 #include "vocab/game_constants.hpp"
 #include "vocab/player_profile.hpp"
 #include "weapons/ak.hpp"
@@ -55,7 +52,7 @@ struct Impulse {
 
 // What the rifle and the projectiles reach in the game, and nothing that runs on its own: the level
 // anchors, the grounds and the weapon manager (switched off), the spawner with a few named templates,
-// the sound controller, the health bar, and a boss standing out of the line of fire at x = 10
+// the sound controller, and a boss standing out of the line of fire at x = 10
 // whose follower point sits at the origin, so every push takes the left wall's direction
 // (0.2 x force up-right ... force up). The rifle is built at (0, 2, -2) looking along +z with its
 // muzzle 0.5 ahead. What is spawned, pushed and played is read from the trace. Frames are 1/64 s.
@@ -154,15 +151,6 @@ class WeaponStage : public testing_support::EngineFixture {
         soundController =
             World().Instantiate(*World().LoadTemplate("SoundController")).GetComponent<SoundController>();
 
-        engine::SceneObject& canvas = World().CreateObject("Canvas");
-        auto& ui = canvas.AddComponent<UIMainManager>();
-        ui.SetEnabled(false);
-        engine::SceneObject& bar = World().CreateObject("TopPanel", &canvas.GetTransform());
-        auto& top = bar.AddComponent<TopPanel>();
-        top.SetEnabled(false);
-        top.imgBossHp = World().CreateObject("imgBossHp", &bar.GetTransform()).AddComponent<engine::Image>();
-        ui.topPanel = top;
-
         engine::SceneObject& hub = World().CreateObject("GameController");
         level = &hub.AddComponent<LevelController>();
         level->SetEnabled(false);
@@ -205,6 +193,7 @@ class WeaponStage : public testing_support::EngineFixture {
         boss->gameData = gameData;
         boss->profile = std::make_shared<PlayerProfile>();
         boss->heldWeaponData = [this] { return weapons->weapon->weaponData.get(); };
+        boss->showHp = [](float) {};  // no health bar here
         weapons->reach = Reach();
         level->boss = root;
     }
