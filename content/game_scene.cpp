@@ -208,6 +208,8 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
 
     auto& controller = hub.AddComponent<GameController>();
     ConnectHud(hud, manager, controller, input);
+    input.weaponManager = weapons;
+    input.bossController = boss;
     controller.inputController = input;
     controller.levelController = level;
     controller.weaponManager = weapons;
