@@ -10,29 +10,12 @@
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
-#include "ui/ui_main_manager.hpp"
 #include "vocab/animator_paramater.hpp"
-#include "weapons/weapon_manager.hpp"
 
-const GameConfig& BossController::Config() {
-    GameManager& manager = Need(GameManager::Instance(), "the GameManager");
-    GameData& data = Need(manager.gameData.get(), "the game data");
+const GameConfig& BossController::Config() const {
+    const GameData& data = Need(gameData.get(), "the game data");
     return Need(data.gameConfig.get(), "the game config");
-}
-
-SoundController& BossController::Sounds() {
-    return Need(SoundController::Instance(), "the SoundController");
-}
-
-UIMainManager& BossController::Ui() {
-    return Need(UIMainManager::Instance(), "the UIMainManager");
-}
-
-GameController& BossController::Hub() {
-    return Need(GameController::Instance(), "the GameController");
 }
 
 void BossController::OnFirstFrame() {
@@ -48,7 +31,7 @@ void BossController::OnFrame() {
 void BossController::Reset() {
     engine::Transform& body = animator->GetTransform();
     body.SetLocalRotation(engine::math::Euler(kStartEuler));
-    body.SetPosition(Hub().levelController->posStartBoss->Position());
+    body.SetPosition(level->posStartBoss->Position());
     animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Talk));
     chaRagdoll->Reset();
     ragdollToggle->Animator->SetEnabled(true);
@@ -86,15 +69,14 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     const std::int64_t left = static_cast<std::int64_t>(Hp) - damage;
     Hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, kMaxHp));
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
-    Ui().topPanel->SetHp(ratio);
+    showHp(ratio);
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     if (Hp <= 0)
         BossDeath(*this).Start();
     else
         BossIdleLife(*this).RestartTimer();
     // The weapon held now, which need not be the one whose projectile landed.
-    const Weapon& held = *Hub().weaponManager->weapon;
-    if (Need(held.weaponData.get(), "the held weapon's data").weaponType == WeaponType::Fire) {
+    if (Need(heldWeaponData(), "the held weapon's data").weaponType == WeaponType::Fire) {
         // The flamethrower burns its own look; one scream per press.
         if (!jobBossLa) {
             jobBossLa = engine::JobManager::Make(BossIdleLife::Scream(), AsJobOwner());
@@ -102,7 +84,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
         }
     } else {
         looks.SetStage(ratio);
-        Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
+        SoundController::Required().PlayOneShot(SoundType::BossLa, 1.0f, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,13 +16,13 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "vocab/game_data.hpp"
+#include "vocab/player_profile.hpp"
+#include "vocab/weapon_data.hpp"
 
 class CharactorRagdoll;
-class GameConfig;
-class GameController;
+class LevelController;
 class RagdollToggle;
-class SoundController;
-class UIMainManager;
 
 // The boss: hit points for the level and the damage of each hit, with the cry, the health bar and the
 // ragdoll's reset. It hands its looks (BossLooks: the stage by remaining health, the flashing until
@@ -45,6 +46,15 @@ class BossController : public engine::Component {
     // Found on this object before the first frame.
     engine::Ref<RagdollToggle> ragdollToggle;
     engine::Ref<engine::TextMesh> txtDialog;
+    // Handed over when the scene is built: the level's anchors, the game's data, the saved progress
+    // and the data of the weapon in the player's hand; the health bar's share of health left and the
+    // game-over panel's win.
+    engine::Ref<LevelController> level;
+    std::shared_ptr<const GameData> gameData;
+    std::shared_ptr<PlayerProfile> profile;
+    std::function<const WeaponData*()> heldWeaponData;
+    std::function<void(float share)> showHp;
+    std::function<void()> showWin;
     std::int32_t HpInit = 0;
     std::int32_t Hp = 0;
     bool startCheckTime = false;
@@ -87,18 +97,15 @@ class BossController : public engine::Component {
     // The pose every level starts in: tipped slightly forward, facing the camera.
     static constexpr engine::Vector3 kStartEuler{10, 180, 0};
 
-    // A missing singleton or data asset stops the step that needs it, with a line saying what was
+    // A missing data asset or part stops the step that needs it, with a line saying what was
     // missing.
     template <class T>
     static T& Need(T* p, const char* what) {
         if (!p) throw std::logic_error(std::string("the boss needs ") + what);
         return *p;
     }
-    // The tuning asset of the game manager's data.
-    static const GameConfig& Config();
-    static SoundController& Sounds();
-    static UIMainManager& Ui();
-    static GameController& Hub();
+    // The tuning asset of the game's data.
+    const GameConfig& Config() const;
 
     void DestroyJobMat();
 };

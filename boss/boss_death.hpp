@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/routine/routine.hpp"
 
 class BossController;
@@ -14,7 +16,7 @@ class BossDeath {
     void Start() const;
 
   private:
-    static engine::Routine ShowGameOver();
+    static engine::Routine ShowGameOver(std::function<void()> showWin);
 
     BossController& boss;
 };

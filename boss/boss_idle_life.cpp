@@ -20,15 +20,15 @@ void BossIdleLife::Wait(float seconds) const {
 }
 
 void BossIdleLife::SetDialog() const {
-    boss.txtDialog->SetText(BossController::Config().GetDiablogBoss());
+    boss.txtDialog->SetText(boss.Config().GetDiablogBoss());
 }
 
 void BossIdleLife::SetDialog2() const {
-    boss.txtDialog->SetText(BossController::Config().GetDiablogBoss2());
+    boss.txtDialog->SetText(boss.Config().GetDiablogBoss2());
 }
 
 void BossIdleLife::CheckShowDialog2() const {
-    const GameConfig& config = BossController::Config();
+    const GameConfig& config = boss.Config();
     if (!(boss.timerShowDialog > config.timeShowDialog)) return;
     if (config.IsShowDialogBox) boss.textBoss->SetActive(true);
     SetDialog2();
@@ -36,7 +36,7 @@ void BossIdleLife::CheckShowDialog2() const {
 }
 
 engine::Routine BossIdleLife::Scream() {
-    BossController::Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::BossLa, 1.0f, false);
     co_await WaitUtils::Wait0p8Sec;
 }
 

@@ -18,7 +18,7 @@ void BossLooks::Set(const std::shared_ptr<engine::Material>& mat) const {
 }
 
 void BossLooks::SetStage(float ratio) const {
-    const GameConfig& config = BossController::Config();
+    const GameConfig& config = boss.Config();
     // Kept in float so the stage boundaries fall exactly where whole percentages put them.
     const float lost = (1.0f - ratio) * 100.0f;
     if (lost < 25.0f) {
@@ -39,7 +39,7 @@ void BossLooks::SetLighting(bool isActive) const {
 
 engine::Routine BossLooks::Flash(BossController& boss) {
     for (;;) {
-        const GameConfig& config = BossController::Config();
+        const GameConfig& config = boss.Config();
         BossLooks(boss).Set(engine::Random::Range(0, 2) == 1 ? config.bossAngry : config.bossNormal);
         co_await WaitUtils::Wait1Sec;
     }

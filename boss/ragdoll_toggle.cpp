@@ -8,7 +8,6 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_controller.hpp"
 #include "vocab/animator_paramater.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
@@ -53,7 +52,7 @@ void RagdollToggle::RagdollActive(bool active, engine::Vector2 /*vtForce*/) {
 
 void RagdollToggle::AddForce(float force) {
     RagdollActive(true, {0, 0});
-    const Ground& ground = GameController::Instance()->groundManager->GetGround();
+    const Ground& ground = groundManager->GetGround();
     switch (ground.directionType) {
         case DirectionType::Up:
             StartRoutine(IeAddForce({-0.1f * force, -force}));

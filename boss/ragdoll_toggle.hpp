@@ -14,6 +14,8 @@
 // Switches the boss between its animated body and a loose ragdoll, and throws the ragdoll on a hit
 // in the direction the arena surface of the boss's region gives. Objects named "Boss" keep their
 // authored collider and body settings in both states.
+class GroundManager;
+
 class RagdollToggle : public engine::Component {
   public:
     // Enabled while animated, off while a ragdoll.
@@ -24,6 +26,8 @@ class RagdollToggle : public engine::Component {
     std::vector<engine::Ref<engine::Collider>> colliders;
     std::vector<engine::Ref<engine::RigidBody>> rigidbodys;
     std::vector<engine::Ref<engine::CharacterJoint>> CharacterJoints;
+    // The arena's surfaces, which choose a knockback's direction; handed over when the scene is built.
+    engine::Ref<GroundManager> groundManager;
 
     void OnCreate() override;
     void OnFirstFrame() override;

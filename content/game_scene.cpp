@@ -34,6 +34,7 @@
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/bottom_panel.hpp"
+#include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "vocab/game_constants.hpp"
@@ -139,6 +140,16 @@ WeaponManager& BuildWeapons(engine::World& world) {
 
 }  // namespace
 
+void ConnectHud(const Hud& hud, GameManager& manager, GameController& controller,
+                engine::Ref<InputController> input) {
+    hud.topPanel->profile = manager.PlayerProfile;
+    hud.gameOverPanel->profile = manager.PlayerProfile;
+    hud.gameOverPanel->nextLevel = [hub = engine::Ref<GameController>(controller)] { hub->NextLevel(); };
+    hud.settingsPanel->letGoFingers = [input] {
+        if (input) input->LetGo();
+    };
+}
+
 GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, const GameAssets& assets) {
     GameScene scene;
     scene.arena = BuildArena(world, catalog);
@@ -166,9 +177,19 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     level.bossBoxMiddle = arena.bossBoxMiddle;
     level.followBossTrans = arena.followBossTrans;
     GroundManager& grounds = BuildGrounds(hub, arena);
+    grounds.level = level;
     auto& input = hub.AddComponent<InputController>();
 
     WeaponManager& weapons = BuildWeapons(world);
+    weapons.reach = {boss, level, assets.pooler, assets.gameData};
+    weapons.stopHeld = [fingers = engine::Ref<InputController>(input)] { fingers->StopWeapon(); };
+    boss.Owner().GetComponent<RagdollToggle>()->groundManager = grounds;
+    boss.level = level;
+    boss.gameData = assets.gameData;
+    boss.profile = manager.PlayerProfile;
+    boss.heldWeaponData = [held = engine::Ref<WeaponManager>(weapons)] {
+        return held->weapon->weaponData.get();
+    };
     // The sound tables have no pistol entry: its shot plays the synthesised clip of its name.
     weapons.weapons.at(static_cast<size_t>(WeaponType::Pistol) - 1)->Owner().GetComponent<Pistol>()->shotClip =
         catalog.FindClip("Pistol");
@@ -179,11 +200,16 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
                                                        true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
+    boss.showHp = [ui = hud.uiMainManager](float share) { ui->topPanel->SetHp(share); };
+    boss.showWin = [ui = hud.uiMainManager] { ui->gameOverPanel->SetInfo(true); };
     // The taunt is read between the bars, which would hide it.
     arena.bubbleInView->above = engine::RectTransform::On(hud.bottomPanel->Owner());
     arena.bubbleInView->below = engine::RectTransform::On(hud.topPanel->Owner());
 
     auto& controller = hub.AddComponent<GameController>();
+    ConnectHud(hud, manager, controller, input);
+    input.weaponManager = weapons;
+    input.bossController = boss;
     controller.inputController = input;
     controller.levelController = level;
     controller.weaponManager = weapons;

@@ -227,11 +227,13 @@ Image& FirstWeaponBadge(engine::World& world, const Tile& tile, std::shared_ptr<
 
 // Every weapon button is a copy of this: the unselected background, an icon to come, and a press
 // that goes to the copy's own item.
-void RegisterWeaponItemTemplate(engine::World& world, std::shared_ptr<engine::Sprite> gunNormal) {
-    world.RegisterTemplate("WeaponItem", [gunNormal](engine::World& w) -> SceneObject& {
-        const Tile tile = MakeTile(w, "WeaponItem", nullptr, Hud::kWeaponItemSize, "weaponImg", gunNormal);
+void RegisterWeaponItemTemplate(engine::World& world, const GameConfig& config) {
+    world.RegisterTemplate("WeaponItem", [&config](engine::World& w) -> SceneObject& {
+        const Tile tile =
+            MakeTile(w, "WeaponItem", nullptr, Hud::kWeaponItemSize, "weaponImg", config.gunNormal);
         SceneObject& object = tile.bar->Owner();
         WeaponItem& item = object.AddComponent<WeaponItem>();
+        item.config = &config;
         item.barImg = tile.bar;
         item.weaponImg = tile.icon;
         tile.button->onClick.AddListener(engine::BindMethod<&WeaponItem::OnClick>(item));
@@ -267,6 +269,7 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
         const Tile tile = MakeTile(world, "GroupItem_" + group, &groupRow.GetTransform(), Hud::kGroupItemSize,
                                    "groupImt", config.barNormal);
         GroupItem& item = tile.bar->Owner().AddComponent<GroupItem>();
+        item.config = &config;
         item.groupImt = tile.icon;
         item.barImg = tile.bar;
         if (!groupDatas[i]->WeaponIds.empty()) item.firstWeaponImg = FirstWeaponBadge(world, tile, badge);
@@ -279,7 +282,7 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
     }
     WeaponBar::ArrangeRow(groupRow.GetTransform());
 
-    RegisterWeaponItemTemplate(world, config.gunNormal);
+    RegisterWeaponItemTemplate(world, config);
     SceneObject* prefab = world.LoadTemplate("WeaponItem");
     panel.groupDatas = std::move(groupDatas);
     panel.weaponBar = bar;

@@ -77,7 +77,8 @@ struct Hud {
 // "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake") and
 // "SettingsClose". The bar has one group button per entry of `groupDatas`
 // (entry i is group type i + 1) and registers the template "WeaponItem" its weapon buttons are copied
-// from, on `config`'s gunNormal; the buttons get their pictures and weapons when the bar is set up.
+// from, on `config`'s gunNormal; the buttons get their pictures (from `config`, which outlives them)
+// and weapons when the bar is set up.
 Hud BuildHud(engine::World& world, const GameConfig& config,
              std::vector<std::shared_ptr<GroupData>> groupDatas);
 

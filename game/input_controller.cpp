@@ -8,7 +8,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/weapon_manager.hpp"
 
@@ -41,13 +40,13 @@ void InputController::OnDisabled() {
 
 void InputController::OnFingerDown(const engine::Finger& finger) {
     held.push_back(finger.index);
-    WeaponManager& weapons = *GameController::Instance()->weaponManager;
+    WeaponManager& weapons = *weaponManager;
     weapons.SetWeaponPosition(ToWorld(finger, *weapons.weapon));
 }
 
 void InputController::OnFingerUpdate(const engine::Finger& finger) {
     if (std::ranges::find(letGo, finger.index) != letGo.end()) return;
-    WeaponManager& weapons = *GameController::Instance()->weaponManager;
+    WeaponManager& weapons = *weaponManager;
     weapons.SetWeaponPosition(ToWorld(finger, *weapons.weapon));
     weapons.weapon->OnAttack();
 }
@@ -69,10 +68,9 @@ void InputController::LetGo() {
 }
 
 void InputController::StopWeapon() {
-    GameController& hub = *GameController::Instance();
-    Weapon& weapon = *hub.weaponManager->weapon;
+    Weapon& weapon = *weaponManager->weapon;
     weapon.SetFingerUp();
-    BossController& boss = *hub.bossController;
+    BossController& boss = *bossController;
     boss.bossSmoke->SetActive(false);
     const WeaponType type = weapon.weaponData->weaponType;
     if (type == WeaponType::Fire || type == WeaponType::Ak) SoundController::Instance()->StopSound();

@@ -4,12 +4,21 @@
 
 #include "engine/input/touch_listener.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/ref.hpp"
 
 // The finger drives the held weapon: it follows the finger and fires while it is down; lifting it
 // stops the weapon, the boss's smoke, the rifle's or flamethrower's sound and the boss's scream.
 // Listens to the touch input's gameplay fingers (not those that start over the UI) while enabled.
+class BossController;
+class WeaponManager;
+
 class InputController : public engine::Component, public engine::TouchListener {
   public:
+    // The weapons whose held one the fingers drive and the boss whose smoke and scream a finger-up
+    // ends; handed over when the scene is built.
+    engine::Ref<WeaponManager> weaponManager;
+    engine::Ref<BossController> bossController;
+
     void OnEnabled() override;
     void OnDisabled() override;
 

@@ -1,8 +1,5 @@
 #include "ui/game_over_panel.hpp"
 
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
-
 void GameOverPanel::SetInfo(bool _isWin) {
     isWin = _isWin;
     Show();
@@ -13,7 +10,7 @@ void GameOverPanel::SetInfo(bool _isWin) {
 // reached is saved as soon as it is, not only at the next pause.
 void GameOverPanel::OnContinue() {
     if (!IsVisible()) return;
-    GameController::Instance()->NextLevel();
-    GameManager::Instance()->PlayerProfile->Save();
+    nextLevel();
+    profile->Save();
     Hide();
 }

@@ -1,11 +1,11 @@
 #include "ui/group_item.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_manager.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
@@ -13,13 +13,10 @@
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
-namespace {
-
-const GameConfig& Config() {
-    return *GameManager::Instance()->gameData->gameConfig;
+const GameConfig& GroupItem::Config() const {
+    if (!config) throw std::logic_error("the group button has no game config");
+    return *config;
 }
-
-}  // namespace
 
 void GroupItem::SetInfo(int _groupType, std::shared_ptr<GroupData> _groupData, WeaponBar& _weaponBar) {
     groupType = static_cast<GroupType>(_groupType + 1);

@@ -6,6 +6,7 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/image.hpp"
+#include "vocab/game_config.hpp"
 #include "vocab/game_enums.hpp"
 #include "vocab/game_events.hpp"
 #include "vocab/group_data.hpp"
@@ -24,9 +25,12 @@ class GroupItem : public engine::Component {
     // a group without weapons.
     engine::Ref<engine::Image> firstWeaponImg;
     std::shared_ptr<GroupData> groupData;
+    // The tuning whose pictures it shows; set when the bar is built.
+    const GameConfig* config = nullptr;
 
   private:
     engine::Ref<WeaponBar> weaponBar;
+    const GameConfig& Config() const;
 
   public:
     // `_groupType` is the button's place in the bar, from 0: the group type less one.

@@ -1,8 +1,6 @@
 #include "ui/settings_panel.hpp"
 
 #include "engine/prefs/prefs_store.hpp"
-#include "game/game_controller.hpp"
-#include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_options.hpp"
 
@@ -20,7 +18,7 @@ void SettingsToggle::Refresh() {
 namespace {
 
 SoundController& Sound() {
-    return *SoundController::Instance();
+    return SoundController::Required();
 }
 
 // The game's options are only set in the store; the sound controller saves its own switches.
@@ -58,8 +56,7 @@ const std::vector<SettingsPanel::Option>& SettingsPanel::Options() {
 void SettingsPanel::Open() {
     for (const engine::Ref<SettingsToggle>& toggle : toggles) toggle->Refresh();
     // A finger already firing (the gear pressed with another) stops: the panel hides the arena.
-    if (GameController* hub = GameController::Instance())
-        if (InputController* input = hub->inputController.Get()) input->LetGo();
+    if (letGoFingers) letGoFingers();
     Show();
 }
 

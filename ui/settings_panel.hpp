@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -49,6 +50,8 @@ class SettingsPanel : public BaseUI {
     static const std::vector<Option>& Options();
 
     std::vector<engine::Ref<SettingsToggle>> toggles;
+    // Lets go of the fingers on the arena (the touch handler's); handed over when the scene is built.
+    std::function<void()> letGoFingers;
 
     // The settings button's handler: shows every switch as it is now, then the panel.
     void Open();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/game_manager.hpp"
 #include "ui/pixel_text.hpp"
 
 void TopPanel::OnFirstFrame() {
@@ -43,9 +42,8 @@ std::string TopPanel::LevelText(int level) {
 }
 
 void TopPanel::ShowLevel() {
-    const GameManager* manager = GameManager::Instance();
-    if (!levelLabel || !manager || !manager->PlayerProfile) return;
-    const std::string text = LevelText(manager->PlayerProfile->GameLevel);
+    if (!levelLabel || !profile) return;
+    const std::string text = LevelText(profile->GameLevel);
     // Left-aligned in a field of fixed width: the label's rectangle keeps its size.
     std::string field = text;
     field.resize(std::max<size_t>(field.size(), kLevelLetters), ' ');

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/math/math.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/image.hpp"
 #include "ui/base_ui.hpp"
+#include "vocab/player_profile.hpp"
 
 // The boss's health bar: one image whose width is the remaining share of 396 units, coloured from
 // green when full through yellow to red when nearly empty. Beside it, the level being played.
@@ -22,6 +24,8 @@ class TopPanel : public BaseUI {
     engine::Ref<engine::Image> imgBossHp;
     // "LV <n>", n counted from 1; shown from the first level's start.
     engine::Ref<engine::Image> levelLabel;
+    // The saved progress whose level the label shows; handed over when the scene is built.
+    std::shared_ptr<const PlayerProfile> profile;
 
     void OnFirstFrame() override;
     // A full bar, and the level label for the level that starts.

@@ -1,21 +1,18 @@
 #include "ui/weapon_item.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/game_manager.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
-namespace {
-
-const GameConfig& Config() {
-    return *GameManager::Instance()->gameData->gameConfig;
+const GameConfig& WeaponItem::Config() const {
+    if (!config) throw std::logic_error("the weapon button has no game config");
+    return *config;
 }
-
-}  // namespace
 
 void WeaponItem::SetInfo(WeaponType _weaponType) {
     weaponType = _weaponType;

@@ -3,6 +3,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/image.hpp"
+#include "vocab/game_config.hpp"
 #include "vocab/game_enums.hpp"
 #include "vocab/game_events.hpp"
 
@@ -14,6 +15,8 @@ class WeaponItem : public engine::Component {
     // gunNormal or gunClick.
     engine::Ref<engine::Image> barImg;
     engine::Ref<engine::Image> weaponImg;
+    // The tuning whose pictures it shows; set in the bar's template.
+    const GameConfig* config = nullptr;
 
     // Takes the weapon and its icon, and the name "WeaponItem_<WeaponType>" that scripts press it
     // by. The background stays the template's until the next weapon event.
@@ -25,5 +28,6 @@ class WeaponItem : public engine::Component {
     void OnDisabled() override;
 
   private:
+    const GameConfig& Config() const;
     void WeaponItemClickCallback(const WeaponItemClickEvent& e);
 };

@@ -1,7 +1,6 @@
 #include "weapons/ak.hpp"
 
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "boss/boss_controller.hpp"
@@ -10,11 +9,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
-#include "weapons/required.hpp"
 
 using Tallfern::Core::Runtime::Utils::Vector3Utils;
 
@@ -24,19 +20,19 @@ void Ak::OnAttack() {
 
 engine::Routine Ak::IeAttack() {
     co_await engine::WaitForSeconds{0.2f};
-    Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Ak, 1.0f, true);
+    SoundController::Required().PlayOneShot(SoundType::Ak, 1.0f, true);
     for (;;) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
+        ObjectPooler& pooler = reach.Pooler();
+        BossController& boss = reach.Boss();
         engine::SceneObject& flash =
-            manager.pooler->SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
+            pooler.SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
         flash.GetTransform().SetLocalScale(Vector3Utils::One);
         vtDelta.z = -2.5f;
         boss.TakeDamage(weaponData->damage, true, true);
         if (sensor->Scan()) {
             SpawnTrail(posFire->Position(), sensor->info.point);
-            manager.pooler->SpawnEffect(EffectType::Hit, sensor->info.point + vtDelta, nullptr);
-            boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceAk);
+            pooler.SpawnEffect(EffectType::Hit, sensor->info.point + vtDelta, nullptr);
+            boss.ragdollToggle->AddForce(reach.Config().forceAk);
         }
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }

@@ -1,44 +1,25 @@
 #include "weapons/bullet.hpp"
 
-#include <stdexcept>
-
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_constants.hpp"
 #include "weapons/object_pooler.hpp"
 
-GameManager& Bullet::Manager() {
-    if (!GameManager::Instance()) throw std::logic_error("no GameManager in the scene");
-    return *GameManager::Instance();
+const GameConfig& Bullet::Config() const {
+    return reach.Config();
 }
 
-GameController& Bullet::Hub() {
-    if (!GameController::Instance()) throw std::logic_error("no GameController in the scene");
-    return *GameController::Instance();
+engine::Vector3 Bullet::BossMiddle() const {
+    return reach.Level().bossBoxMiddle->Position();
 }
 
-const GameConfig& Bullet::Config() {
-    return *Manager().gameData->gameConfig;
-}
-
-SoundController& Bullet::Sound() {
-    if (!SoundController::Instance()) throw std::logic_error("no SoundController in the scene");
-    return *SoundController::Instance();
-}
-
-engine::Vector3 Bullet::BossMiddle() {
-    return Hub().levelController->bossBoxMiddle->Position();
-}
-
-engine::Vector3 Bullet::BossRoot() {
-    return Hub().levelController->boss->GetTransform().Position();
+engine::Vector3 Bullet::BossRoot() const {
+    return reach.Level().boss->GetTransform().Position();
 }
 
 void Bullet::OnFirstFrame() {
@@ -60,8 +41,8 @@ void Bullet::OnTrigger(engine::Collider& other) {
     if (!other.Owner().CompareTag(Tags::BossRagdoll)) return;
     engine::Vector3 at = other.GetTransform().Position();
     at.z -= 2.3f;
-    Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
-    Hub().bossController->TakeDamage(damage, true, true);
+    reach.Pooler().SpawnEffect(EffectType::RocketExplosion, at, nullptr);
+    reach.Boss().TakeDamage(damage, true, true);
     DestroySelf();
 }
 

@@ -7,11 +7,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
-
-class GameConfig;
-class GameController;
-class GameManager;
-class SoundController;
+#include "weapons/weapon_reach.hpp"
 
 // A projectile: flies straight at the boss from where SetInfo finds it, and on touching the boss's
 // body explodes, takes `damage` from the boss and is gone. It removes itself 5 s after it starts.
@@ -22,6 +18,8 @@ class Bullet : public engine::Component {
     float speed = 0;             // world units per second
     engine::Ref<engine::Transform> bulletMesh;
     std::int32_t damage = 0;
+    // Handed on by its launcher before SetInfo.
+    WeaponReach reach;
 
     // Schedules the removal.
     void OnFirstFrame() override;
@@ -40,12 +38,9 @@ class Bullet : public engine::Component {
     // Gone at once: a projectile that touches two of the boss's parts in one step hits once.
     void DestroySelf();
 
-    // The hubs a projectile reaches; a missing one stops the step that needs it.
-    static GameManager& Manager();
-    static GameController& Hub();
-    static const GameConfig& Config();
-    static SoundController& Sound();
+    // The tuning in its reach.
+    const GameConfig& Config() const;
     // The world position of the boss's middle and of its root.
-    static engine::Vector3 BossMiddle();
-    static engine::Vector3 BossRoot();
+    engine::Vector3 BossMiddle() const;
+    engine::Vector3 BossRoot() const;
 };

@@ -1,23 +1,11 @@
 #include "weapons/electronic.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "weapons/object_pooler.hpp"
-#include "weapons/required.hpp"
-
-namespace {
-
-BossController& Boss() {
-    return *Required(GameController::Instance(), "GameController").bossController;
-}
-
-}  // namespace
 
 void Electronic::OnCreate() {
     SetDischarge(false);
@@ -29,25 +17,23 @@ void Electronic::OnAttack() {
 
 engine::Routine Electronic::IeAttack() {
     co_await engine::WaitForSeconds{kLeadIn};
-    boltEffect->endPointObject = Boss().lightingObj;
+    boltEffect->endPointObject = reach.Boss().lightingObj;
     for (;;) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = Boss();
-        Required(SoundController::Instance(), "SoundController")
-            .PlayOneShot(SoundType::Electric, 1.0f, false);
+        BossController& boss = reach.Boss();
+        SoundController::Required().PlayOneShot(SoundType::Electric, 1.0f, false);
         SetDischarge(true);
         // Shaped now, so the zap's first frame shows the bolt where the boss is.
         boltEffect->Regenerate();
         boss.SetActiveLighting(true);
         const engine::Vector3 end = boltEffect->endPointObject->GetTransform().Position();
-        manager.pooler->SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
-                                    nullptr);
+        reach.Pooler().SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
+                                   nullptr);
         boss.TakeDamage(weaponData->damage, true, false);
-        boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceElectronic);
+        boss.ragdollToggle->AddForce(reach.Config().forceElectronic);
         co_await engine::WaitForSeconds{kZap};
         fx->SetActive(false);
-        Boss().SetActiveLighting(false);
-        Boss().fxLightingDot->SetActive(false);
+        reach.Boss().SetActiveLighting(false);
+        reach.Boss().fxLightingDot->SetActive(false);
         boltEffect->Owner().SetActive(false);
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }
@@ -56,7 +42,7 @@ engine::Routine Electronic::IeAttack() {
 void Electronic::SetFingerUp() {
     Weapon::SetFingerUp();
     SetDischarge(false);
-    BossController& boss = Boss();
+    BossController& boss = reach.Boss();
     boss.SetActiveLighting(false);
     boss.fxLightingDot->SetActive(false);
 }

@@ -5,10 +5,7 @@
 
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
-#include "weapons/required.hpp"
 
 void Flame::OnCreate() {
     SetFlames(false);
@@ -20,11 +17,10 @@ void Flame::OnAttack() {
 
 engine::Routine Flame::IeAttack() {
     SetFlames(true);
-    Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Flame, 1.0f, true);
+    SoundController::Required().PlayOneShot(SoundType::Flame, 1.0f, true);
     for (;;) {
-        GameManager& manager = Required(GameManager::Instance(), "GameManager");
-        BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
-        if (sensor->Scan()) boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceFire);
+        BossController& boss = reach.Boss();
+        if (sensor->Scan()) boss.ragdollToggle->AddForce(reach.Config().forceFire);
         boss.SetMaterialChay();
         boss.bossSmoke->SetActive(true);
         boss.TakeDamage(weaponData->damage, false, true);

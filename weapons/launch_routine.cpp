@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/scene/scene_object.hpp"
-#include "game/game_manager.hpp"
 #include "weapons/bullet.hpp"
 #include "weapons/object_pooler.hpp"
 #include "weapons/weapon.hpp"
@@ -15,14 +14,13 @@ namespace {
 // throws.
 void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
     launcher.mesh->SetActive(false);
-    GameManager* manager = GameManager::Instance();
-    if (!manager) throw std::logic_error("no GameManager in the scene");
     const engine::Vector3 muzzle = launcher.posFire->Position();
-    Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
+    Bullet* spawned = launcher.reach.Pooler().SpawnBullet(type, muzzle, nullptr);
     if (!spawned)
         throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) +
                                " has no Bullet");
     Bullet& projectile = as(*spawned);
+    projectile.reach = launcher.reach;
     projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
     projectile.SetInfo(launcher.weaponData->damage, muzzle);
 }

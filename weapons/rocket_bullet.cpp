@@ -3,8 +3,6 @@
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_config.hpp"
 #include "vocab/game_constants.hpp"
@@ -19,11 +17,11 @@ void RocketBullet::OnTrigger(engine::Collider& other) {
     if (!other.Owner().CompareTag(Tags::BossRagdoll)) return;
     engine::Vector3 at = other.GetTransform().Position();
     at.z -= 2.3f;
-    Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
+    reach.Pooler().SpawnEffect(EffectType::RocketExplosion, at, nullptr);
     CameraShake::Kick(1.0f);
-    BossController& boss = *Hub().bossController;
+    BossController& boss = reach.Boss();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceRocket);
-    Sound().PlayOneShot(SoundType::Rocket, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::Rocket, 1.0f, false);
     DestroySelf();
 }

@@ -8,12 +8,10 @@
 #include "engine/math/math.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_controller.hpp"
 
 void RotateTarget::OnFrame() {
-    GameController& hub = *GameController::Instance();
-    LevelController& level = *hub.levelController;
-    if (hub.bossController->CheckIsRagdolling())
+    LevelController& level = reach.Level();
+    if (reach.Boss().CheckIsRagdolling())
         target = level.boss->GetTransform();
     else
         target = level.bossBoxMiddle;

@@ -6,7 +6,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
-#include "game/game_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_config.hpp"
 #include "vocab/game_constants.hpp"
@@ -22,7 +21,7 @@ void VampireBullet::SetInfo(std::int32_t _damage, engine::Vector3 rotate) {
     const engine::Vector3 direction =
         glm::normalize(BossMiddle() - GetTransform().Position() + engine::Vector3(0, h, 0));
     rigid->AddForce(direction * kThrowForce, engine::ForceMode::Force);
-    Sound().PlayOneShot(SoundType::CapRang, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::CapRang, 1.0f, false);
 }
 
 void VampireBullet::OnContact(const engine::Contact& contact) {
@@ -30,7 +29,7 @@ void VampireBullet::OnContact(const engine::Contact& contact) {
     if (hit.CompareTag(Tags::BossRagdoll)) {
         IsMove = false;
         rigid->SetUseGravity(true);
-        BossController& boss = *Hub().bossController;
+        BossController& boss = reach.Boss();
         boss.TakeDamage(damage, true, true);
         boss.ragdollToggle->AddForce(Config().forceVampire);
         if (auto* chomp = Owner().GetComponentInChildren<engine::Animator>()) chomp->SetEnabled(false);

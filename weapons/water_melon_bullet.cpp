@@ -6,8 +6,6 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/game_config.hpp"
 #include "vocab/game_constants.hpp"
@@ -34,17 +32,17 @@ void WaterMelonBullet::OnFrame() {
 
 void WaterMelonBullet::OnTrigger(engine::Collider& other) {
     if (!other.Owner().CompareTag(Tags::BossRagdoll)) return;
-    Sound().PlayOneShot(SoundType::WaterMelon, 1.0f, false);
+    SoundController::Required().PlayOneShot(SoundType::WaterMelon, 1.0f, false);
     engine::World& world = Owner().GetWorld();
     const engine::Vector3 at = GetTransform().Position();
     // Placed as it is made, so that the halves' bodies start where the watermelon broke.
     engine::SceneObject& broken = world.Instantiate(
         waterMelonPrefab->Owner(), at, engine::math::Euler(GetTransform().LocalEulerAngles()), nullptr);
     broken.GetComponent<WaterMelonBreak>()->AddForce();
-    BossController& boss = *Hub().bossController;
+    BossController& boss = reach.Boss();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceWaterMelon);
-    Manager().pooler->SpawnEffect(EffectType::NemDua, at, nullptr);
+    reach.Pooler().SpawnEffect(EffectType::NemDua, at, nullptr);
     CameraShake::Kick(0.7f);
     DestroySelf();
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/transform.hpp"
 #include "vocab/game_enums.hpp"
 #include "vocab/weapon_data.hpp"
+#include "weapons/weapon_reach.hpp"
 
 class Bullet;
 
@@ -21,6 +22,7 @@ class Weapon : public engine::Component {
   public:
     // Bound by the weapon manager before the first frame.
     std::shared_ptr<WeaponData> weaponData;
+    WeaponReach reach;
     // May be empty: triggers are skipped then.
     engine::Ref<engine::Animator> animator;
     // The muzzle.

@@ -2,9 +2,6 @@
 
 #include "boss/level_controller.hpp"
 #include "core/event_manager/event_manager.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
-#include "game/input_controller.hpp"
 #include "weapons/rotate_target.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
@@ -23,8 +20,13 @@ void WeaponManager::OnDisabled() {
 
 void WeaponManager::OnFirstFrame() {
     // By position in the two lists; the data's own weapon type is not consulted.
-    const auto& datas = GameManager::Instance()->gameData->weaponDatas;
-    for (size_t i = 0; i < weapons.size(); ++i) weapons[i]->weaponData = datas.at(i);
+    const auto& datas = reach.Data().weaponDatas;
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        Weapon& bound = *weapons[i];
+        bound.weaponData = datas.at(i);
+        bound.reach = reach;
+        if (RotateTarget* aim = bound.Owner().GetComponent<RotateTarget>()) aim->reach = reach;
+    }
 }
 
 void WeaponManager::WeaponItemClickCallback(const WeaponItemClickEvent& e) {
@@ -34,13 +36,13 @@ void WeaponManager::WeaponItemClickCallback(const WeaponItemClickEvent& e) {
         if (k < weapons.size() && weapons[k].Get() == weapon.Get()) return;
         // Another one chosen (a second finger on the bar, a click) while a finger fires: that
         // finger's up would never reach the old weapon, so it is let go as if it came.
-        GameController::Instance()->inputController->StopWeapon();
+        stopHeld();
     }
     for (const engine::Ref<Weapon>& w : weapons) w->Owner().SetActive(false);
     Weapon& chosen = *weapons.at(k);
     chosen.Owner().SetActive(true);
     weapon = chosen;
-    chosen.GetTransform().SetPosition(GameController::Instance()->levelController->posStart->GetTransform().Position());
+    chosen.GetTransform().SetPosition(reach.Level().posStart->GetTransform().Position());
 }
 
 void WeaponManager::SetWeaponPosition(engine::Vector3 position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -7,6 +8,7 @@
 #include "engine/scene/ref.hpp"
 #include "vocab/game_events.hpp"
 #include "weapons/weapon.hpp"
+#include "weapons/weapon_reach.hpp"
 
 // One weapon per weapon type (entry WeaponType - 1), bound to its data before the first frame; the
 // weapon chosen in the bar becomes the held one and follows the finger.
@@ -15,6 +17,10 @@ class WeaponManager : public engine::Component {
     std::vector<engine::Ref<Weapon>> weapons;
     // The held weapon.
     engine::Ref<Weapon> weapon;
+    // Handed over when the scene is built: what the weapons reach, bound to each with its data (the
+    // game data's weapon list), and the finger-up's stop of the held weapon (the touch handler's).
+    WeaponReach reach;
+    std::function<void()> stopHeld;
 
     void OnEnabled() override;
     void OnDisabled() override;

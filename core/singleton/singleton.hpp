@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ class SingletonBase : public Base {
   public:
     // The registered instance as stored: no lookup; null before one registered or once destroyed.
     static T* Instance() { return _instance.Get(); }
+    // The instance, for a step that cannot go on without it: with none registered, a
+    // std::logic_error naming the missing class stops the step, as a missing reference does.
+    static T& Required() {
+        if (T* instance = Instance()) return *instance;
+        throw std::logic_error("no " + engine::detail::TypeName(typeid(T)) + " in the scene");
+    }
 
     virtual void Init() = 0;
 

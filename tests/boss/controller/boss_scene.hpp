@@ -29,8 +29,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/animated_element.hpp"
 #include "engine/ui/image.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/game_over_panel.hpp"
@@ -38,8 +36,8 @@
 #include "ui/ui_main_manager.hpp"
 #include "vocab/game_config.hpp"
 #include "vocab/game_data.hpp"
-#include "weapons/weapon.hpp"
-#include "weapons/weapon_manager.hpp"
+#include "vocab/player_profile.hpp"
+#include "vocab/weapon_data.hpp"
 
 namespace boss_controller_test {
 
@@ -51,9 +49,10 @@ inline fs::path MakeTempDir() {
     return pattern;
 }
 
-// What the boss reaches: the arena hub with its level anchors and the held weapon, the game data
-// with the boss's looks and lines, the sound controller made from its template, the health bar and
-// the game-over panel (hidden); and a small boss: a root "Boss" with its main capsule, body,
+// What the boss is handed: the level anchors, the held weapon's data, the saved progress and the
+// game data with the boss's looks and lines; what it reaches: the sound controller made from its
+// template, the health bar and the game-over panel (hidden); and a small boss: a root "Boss" with
+// its main capsule, body,
 // animator, ragdoll switch and controller, a two-bone skeleton, the skinned body (skin slot and an
 // eye slot), the x-ray look, the bubble and the effect objects. Every trace line is kept.
 class BossControllerTest : public testing_support::EngineFixture {
@@ -99,8 +98,7 @@ class BossControllerTest : public testing_support::EngineFixture {
     }
 
     void BuildServices() {
-        GameManager& manager = World().CreateObject("GameManager").AddComponent<GameManager>();
-        manager.gameData = data;
+        profile = std::make_shared<PlayerProfile>();
 
         auto effects = std::make_shared<SoundData>();
         effects->soundCollection = {{SoundType::BossLa, Clip("BossLa")}, {SoundType::Ak, Clip("Ak")}};
@@ -125,22 +123,13 @@ class BossControllerTest : public testing_support::EngineFixture {
 
     void BuildHub() {
         engine::SceneObject& hub = World().CreateObject("GameController");
-        controller = &hub.AddComponent<GameController>();
-        // The tests set each level up themselves, with the hit points they need.
-        controller->SetEnabled(false);
         level = &hub.AddComponent<LevelController>();
-        weapons = &hub.AddComponent<WeaponManager>();
-        controller->levelController = level;
-        controller->weaponManager = weapons;
         posStartBoss = &World().CreateObject("posStartBoss").GetTransform();
         posStartBoss->SetPosition({0.5f, 0.25f, 2});
         level->posStartBoss = posStartBoss;
         level->followBossTrans = World().CreateObject("followBossTrans").GetTransform();
 
-        engine::SceneObject& held = World().CreateObject("Weapon");
-        weapon = &held.AddComponent<Weapon>();
-        weapon->weaponData = std::make_shared<WeaponData>(WeaponData{10, 0.1f, WeaponType::Ak});
-        weapons->weapon = weapon;
+        held = std::make_shared<WeaponData>(WeaponData{10, 0.1f, WeaponType::Ak});
     }
 
     void BuildBoss() {
@@ -184,6 +173,12 @@ class BossControllerTest : public testing_support::EngineFixture {
         boss->textBoss = textBoss;
         boss->bossSmoke = Child("bossSmoke");
         boss->txtDialog = txtDialog;
+        boss->level = *level;
+        boss->gameData = data;
+        boss->profile = profile;
+        boss->heldWeaponData = [this] { return held.get(); };
+        boss->showHp = [this](float share) { ui->topPanel->SetHp(share); };
+        boss->showWin = [this] { ui->gameOverPanel->SetInfo(true); };
     }
 
     // "Idle" first, then "Talk"; both triggers from any state. The clip animates no bone.
@@ -226,7 +221,7 @@ class BossControllerTest : public testing_support::EngineFixture {
         boss->SetInfo(hp);
         RunFrames(1);
     }
-    void Hold(WeaponType type) { weapon->weaponData->weaponType = type; }
+    void Hold(WeaponType type) { held->weaponType = type; }
     void Hit(int damage, bool isPlayIdle = true) { boss->TakeDamage(damage, true, isPlayIdle); }
     // Frames of kDt until `seconds` of game time have passed.
     void RunFor(double seconds) {
@@ -280,10 +275,9 @@ class BossControllerTest : public testing_support::EngineFixture {
     UIMainManager* ui = nullptr;
     TopPanel* topPanel = nullptr;
     GameOverPanel* gameOverPanel = nullptr;
-    GameController* controller = nullptr;
+    std::shared_ptr<PlayerProfile> profile;
     LevelController* level = nullptr;
-    WeaponManager* weapons = nullptr;
-    Weapon* weapon = nullptr;
+    std::shared_ptr<WeaponData> held;
     engine::Transform* posStartBoss = nullptr;
 
     engine::SceneObject* root = nullptr;

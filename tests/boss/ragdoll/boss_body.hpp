@@ -16,7 +16,6 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/character_joint.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/game_controller.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace boss_test {
@@ -46,7 +45,6 @@ class BossBodyTest : public testing_support::EngineFixture {
 
     void BuildHub() {
         engine::SceneObject& hub = World().CreateObject("GameController");
-        controller = &hub.AddComponent<GameController>();
         level = &hub.AddComponent<LevelController>();
         grounds = &hub.AddComponent<GroundManager>();
         const std::array<DirectionType, 4> types{DirectionType::Up, DirectionType::Down, DirectionType::Left,
@@ -56,8 +54,7 @@ class BossBodyTest : public testing_support::EngineFixture {
             grounds->grounds.emplace_back(g.AddComponent<Ground>(types[i]));
         }
         follower = &World().CreateObject("followBossTrans").GetTransform();
-        controller->levelController = level;
-        controller->groundManager = grounds;
+        grounds->level = *level;
         level->followBossTrans = follower;
     }
 
@@ -83,6 +80,7 @@ class BossBodyTest : public testing_support::EngineFixture {
 
         toggle = &root->AddComponent<RagdollToggle>();
         toggle->Animator = animator;
+        toggle->groundManager = *grounds;
         ragdoll = &skeleton->AddComponent<CharactorRagdoll>();
     }
 
@@ -132,7 +130,6 @@ class BossBodyTest : public testing_support::EngineFixture {
         return out;
     }
 
-    GameController* controller = nullptr;
     LevelController* level = nullptr;
     GroundManager* grounds = nullptr;
     engine::Transform* follower = nullptr;

@@ -8,8 +8,8 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/game_controller.hpp"
-#include "game/player_profile.hpp"
 #include "ui/game_over_panel.hpp"
+#include "vocab/player_profile.hpp"
 
 namespace game_test {
 namespace {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content/game_scene.hpp"
 #include "content/ui_sprites.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -89,8 +90,9 @@ class HudTest : public testing_support::EngineFixture {
         auto& manager = World().CreateObject("GameManager").AddComponent<GameManager>();
         manager.gameData = std::make_shared<GameData>();
         manager.gameData->gameConfig = config;
-        World().CreateObject("GameController").AddComponent<GameController>();
+        auto& controller = World().CreateObject("GameController").AddComponent<GameController>();
         hud = content::BuildHud(World(), *config, ShippedGroups());
+        content::ConnectHud(hud, manager, controller, {});
     }
     ~HudTest() override {
         engine::Trace::SetSink({});

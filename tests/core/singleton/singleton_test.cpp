@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "support/engine_fixture.hpp"
 
 using engine::LogLevel;
@@ -153,6 +156,23 @@ TEST_F(SingletonTest, DestroyedInstanceIsTreatedAsAbsent) {
     auto& second = World().CreateObject("b").AddComponent<probe::Manager>();
     EXPECT_EQ(probe::Manager::Instance(), &second);
     EXPECT_EQ(second.inits, 1);
+}
+
+// A step that cannot go on without the instance: none, one, then none again once it is destroyed.
+TEST_F(SingletonTest, RequiredIsTheInstanceOrAnErrorNamingTheMissingClass) {
+    const auto missing = [] {
+        try {
+            probe::Manager::Required();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("nothing thrown");
+    };
+    EXPECT_EQ(missing(), "no probe::Manager in the scene");
+    auto& m = World().CreateObject("GameManager").AddComponent<probe::Manager>();
+    EXPECT_EQ(&probe::Manager::Required(), &m);
+    World().DestroyNow(m.Owner());
+    EXPECT_EQ(missing(), "no probe::Manager in the scene");
 }
 
 }  // namespace

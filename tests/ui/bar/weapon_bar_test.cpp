@@ -18,12 +18,12 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/game_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/group_item.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_item.hpp"
+#include "vocab/game_config.hpp"
 #include "vocab/game_events.hpp"
 
 namespace {
@@ -87,9 +87,7 @@ class BarTest : public testing_support::EngineFixture {
                                    {&GameConfig::gunNormal, "gunNormal"},
                                    {&GameConfig::gunClick, "gunClick"}})
             (*config).*field = Named(name);
-        auto& manager = World().CreateObject("GameManager").AddComponent<GameManager>();
-        manager.gameData = std::make_shared<GameData>();
-        manager.gameData->gameConfig = config;
+        this->config = config;
 
         SceneObject& root = World().CreateObject("Canvas");
         root.AddComponent<engine::Canvas>();
@@ -106,6 +104,7 @@ class BarTest : public testing_support::EngineFixture {
             const std::string group(EnumName(static_cast<GroupType>(i + 1)));
             SceneObject& button = Rect("GroupItem_" + group, &strip.GetTransform(), {160, 160});
             auto& item = button.AddComponent<GroupItem>();
+            item.config = config.get();
             item.barImg = button.AddComponent<engine::Image>();
             item.groupImt =
                 Rect("groupImt", &button.GetTransform(), {120, 120}).AddComponent<engine::Image>();
@@ -124,6 +123,7 @@ class BarTest : public testing_support::EngineFixture {
             SceneObject& button = w.CreateObject("WeaponItem");
             engine::RectTransform::On(button).SetSizeDelta({180, 180});
             auto& item = button.AddComponent<WeaponItem>();
+            item.config = config.get();
             item.barImg = button.AddComponent<engine::Image>();
             item.barImg->SetSprite(config->gunNormal);
             SceneObject& icon = w.CreateObject("weaponImg", &button.GetTransform());
@@ -180,6 +180,7 @@ class BarTest : public testing_support::EngineFixture {
 
     std::vector<std::vector<WeaponType>> groups = {
         {W::Ak, W::Pistol}, {W::Fire, W::Electric}, {W::Rocket}, {W::Bee, W::VampireTeeth}, {W::WaterMelon}};
+    std::shared_ptr<GameConfig> config;  // the buttons' pictures
     BottomPanel* panel = nullptr;
     WeaponBar* bar = nullptr;
     WeaponChoices* choices = nullptr;

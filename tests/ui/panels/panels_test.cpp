@@ -15,8 +15,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_element_registry.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
@@ -24,6 +22,7 @@
 #include "ui/ui_main_manager.hpp"
 #include "vocab/game_enums.hpp"
 #include "vocab/game_events.hpp"
+#include "vocab/player_profile.hpp"
 
 namespace {
 
@@ -241,26 +240,28 @@ fs::path MakeTempDir() {
     return pattern;
 }
 
-// The level flow behind the continue button: the game's managers over a store in a temporary folder.
-// There is no boss here, so each level load stops at its first step; the level number and the
-// panel are what the button changes.
+// The continue button over the saved progress in a store in a temporary folder. The level flow it
+// is handed moves the level on (as the hub's does, with no level to load here); the level number
+// and the panel are what the button changes.
 class ContinueTest : public UIMainManagerTest {
   protected:
     ContinueTest() : dir(MakeTempDir()), prefs(dir / "prefs.json") {
         engine::PrefsStore::SetCurrent(&prefs);
         prefs.Set("g_l", 4);
-        World().CreateObject("GameManager").AddComponent<GameManager>();
-        World().CreateObject("GameController").AddComponent<GameController>();
+        profile = std::make_shared<PlayerProfile>();
+        gameOver->profile = profile;
+        gameOver->nextLevel = [this] { profile->AddLevel(1); };
     }
     ~ContinueTest() override {
         engine::PrefsStore::SetCurrent(nullptr);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    static int Level() { return GameManager::Instance()->PlayerProfile->GameLevel; }
+    int Level() const { return profile->GameLevel; }
 
     fs::path dir;
     engine::PrefsStore prefs;
+    std::shared_ptr<PlayerProfile> profile;
 };
 
 TEST_F(ContinueTest, ContinueAdvancesTheLevelBeforeThePanelStartsHiding) {

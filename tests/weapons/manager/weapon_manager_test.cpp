@@ -1,13 +1,14 @@
 #include "weapons/weapon_manager.hpp"
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-
 #include <vector>
+
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
 #include "core/event_manager/event_manager.hpp"
@@ -18,9 +19,6 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
-#include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
 #include "vocab/game_events.hpp"
@@ -51,32 +49,31 @@ class WeaponManagerTest : public testing_support::EngineFixture {
                                                               line["trigger"].get<std::string>());
         });
         engine::SceneObject& hub = World().CreateObject("GameController");
-        auto& manager = hub.AddComponent<GameManager>();
-        manager.gameData = std::make_shared<GameData>();
+        auto gameData = std::make_shared<GameData>();
         for (WeaponType type : {WeaponType::Ak, WeaponType::Fire, WeaponType::Pistol}) {
             auto data = std::make_shared<WeaponData>();
             data->weaponType = type;
             data->damage = static_cast<int>(type) * 10;
-            manager.gameData->weaponDatas.push_back(data);
+            gameData->weaponDatas.push_back(data);
         }
         auto& level = hub.AddComponent<LevelController>();
         level.posStart = World().CreateObject("posStart");
         level.posStart->GetTransform().SetPosition({0.5f, 1.2f, -3.5f});
-        auto& controller = hub.AddComponent<GameController>();
-        controller.levelController = level;
-        // What a weapon let go of while it fires stops with it: the boss's smoke and the effects sound.
-        controller.inputController = hub.AddComponent<InputController>();
         auto& boss = World().CreateObject("Boss").AddComponent<BossController>();
         boss.bossSmoke = World().CreateObject("bossSmoke");
         boss.fxLightingDot = World().CreateObject("fxLightingDot");
-        controller.bossController = boss;
         engine::PrefsStore::SetCurrent(&prefs);
         auto& sound = World().CreateObject("SoundController").AddComponent<SoundController>();
         sound.soundSource = sound.Owner().AddComponent<engine::AudioSource>();
 
         engine::SceneObject& root = World().CreateObject("Weapons");
         weapons = &root.AddComponent<WeaponManager>();
-        controller.weaponManager = *weapons;
+        weapons->reach = {boss, level, nullptr, gameData};
+        // The touch handler's stop, as far as the held weapon goes: its finger up.
+        weapons->stopHeld = [this] {
+            ++stops;
+            weapons->weapon->SetFingerUp();
+        };
         for (const char* name : {"Ak", "Fire", "Pistol"}) {
             engine::SceneObject& o = World().CreateObject(name, &root.GetTransform());
             auto& w = o.AddComponent<CountingWeapon>();
@@ -112,6 +109,7 @@ class WeaponManagerTest : public testing_support::EngineFixture {
                                       ("boss_arena_weapons_" + std::to_string(::getpid()) + ".json");
     engine::PrefsStore prefs{prefsFile};
     WeaponManager* weapons = nullptr;
+    int stops = 0;
     std::vector<std::string> triggers;
 };
 
@@ -178,6 +176,7 @@ TEST_F(WeaponManagerTest, ASelectionWhileFiringStopsTheOldWeapon) {
     At(0).OnAttack();
     RunFrames(3);
     Select(WeaponType::Pistol);
+    EXPECT_EQ(stops, 1);
     EXPECT_EQ(At(0).weaponState, WeaponState::Normal);
     const int shots = At(0).shots;
     RunFrames(30);

@@ -75,6 +75,7 @@ class ProjectileStage : public weapon_test::WeaponStage {
     P& Spawn(BulletType type, engine::Vector3 at) {
         Bullet* b = pooler->SpawnBullet(type, at, nullptr);
         EXPECT_NE(b, nullptr);
+        if (b) b->reach = Reach();
         return dynamic_cast<P&>(*b);
     }
 

@@ -20,6 +20,7 @@ class SetInfoArgument : public projectile_test::ProjectileStage,
     Flight Fly(Vector3 rotate) {
         engine::Random::Seed(5);
         Bullet* bullet = pooler->SpawnBullet(GetParam(), {0, 2, -2}, nullptr);
+        bullet->reach = Reach();
         bullet->SetInfo(kDamage, rotate);
         Steps(6);
         const Flight flight{bullet->moveDir, bullet->GetTransform().Position()};

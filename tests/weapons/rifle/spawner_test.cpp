@@ -109,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTimer,
 
 class BulletTest : public weapon_test::WeaponStage {
   protected:
-    Bullet& Spawn(Vector3 at) { return *pooler->SpawnBullet(BulletType::Ak, at, nullptr); }
+    // Handed what its launcher would hand it.
+    Bullet& Spawn(Vector3 at) {
+        Bullet& bullet = *pooler->SpawnBullet(BulletType::Ak, at, nullptr);
+        bullet.reach = Reach();
+        return bullet;
+    }
 };
 
 TEST_F(BulletTest, SetInfoAimsAtTheBossWithinAFifthOfAUnitAndItFliesThereAtBulletSpeed) {

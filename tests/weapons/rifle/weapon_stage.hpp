@@ -25,14 +25,10 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
-#include "engine/ui/image.hpp"
-#include "game/game_controller.hpp"
-#include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/top_panel.hpp"
-#include "ui/ui_main_manager.hpp"
 #include "vocab/game_constants.hpp"
+#include "vocab/player_profile.hpp"
 #include "weapons/ak.hpp"
 #include "weapons/bullet.hpp"
 #include "weapons/effect.hpp"
@@ -54,9 +50,9 @@ struct Impulse {
     double t;
 };
 
-// What the rifle and the projectiles reach in the game, and nothing that runs on its own: the hubs
-// (the level flow and the weapon manager switched off), the spawner with a few named templates,
-// the sound controller, the health bar, and a boss standing out of the line of fire at x = 10
+// What the rifle and the projectiles reach in the game, and nothing that runs on its own: the level
+// anchors, the grounds and the weapon manager (switched off), the spawner with a few named templates,
+// the sound controller, and a boss standing out of the line of fire at x = 10
 // whose follower point sits at the origin, so every push takes the left wall's direction
 // (0.2 x force up-right ... force up). The rifle is built at (0, 2, -2) looking along +z with its
 // muzzle 0.5 ahead. What is spawned, pushed and played is read from the trace. Frames are 1/64 s.
@@ -102,6 +98,8 @@ class WeaponStage : public testing_support::EngineFixture {
         return out;
     }
     int HpLost() const { return boss->HpInit - boss->Hp; }
+    // What the scene hands its weapons: this stage's boss, anchors, spawner and data.
+    WeaponReach Reach() const { return {*boss, *level, pooler, gameData}; }
 
     // --- the stage
 
@@ -144,11 +142,6 @@ class WeaponStage : public testing_support::EngineFixture {
         gameData->gameConfig = config;
         gameData->weaponDatas = {std::make_shared<WeaponData>(WeaponData{kDamage, 0.1f, WeaponType::Ak})};
 
-        engine::SceneObject& managerObject = World().CreateObject("GameManager");
-        manager = &managerObject.AddComponent<GameManager>();
-        manager->pooler = pooler;
-        manager->gameData = gameData;
-
         auto effects = std::make_shared<SoundData>();
         // The boss's cry has no clip here: it would clear the effects source's loop flag, which is
         // the rifle's to set.
@@ -158,30 +151,17 @@ class WeaponStage : public testing_support::EngineFixture {
         soundController =
             World().Instantiate(*World().LoadTemplate("SoundController")).GetComponent<SoundController>();
 
-        engine::SceneObject& canvas = World().CreateObject("Canvas");
-        auto& ui = canvas.AddComponent<UIMainManager>();
-        ui.SetEnabled(false);
-        engine::SceneObject& bar = World().CreateObject("TopPanel", &canvas.GetTransform());
-        auto& top = bar.AddComponent<TopPanel>();
-        top.SetEnabled(false);
-        top.imgBossHp = World().CreateObject("imgBossHp", &bar.GetTransform()).AddComponent<engine::Image>();
-        ui.topPanel = top;
-
         engine::SceneObject& hub = World().CreateObject("GameController");
-        controller = &hub.AddComponent<GameController>();
-        controller->SetEnabled(false);
         level = &hub.AddComponent<LevelController>();
         level->SetEnabled(false);
         level->followBossTrans = World().CreateObject("followBossTrans").GetTransform();
-        auto& grounds = hub.AddComponent<GroundManager>();
+        grounds = &hub.AddComponent<GroundManager>();
+        grounds->level = *level;
         for (DirectionType type :
              {DirectionType::Up, DirectionType::Down, DirectionType::Left, DirectionType::Right})
-            grounds.grounds.emplace_back(World().CreateObject("ground").AddComponent<Ground>(type));
+            grounds->grounds.emplace_back(World().CreateObject("ground").AddComponent<Ground>(type));
         weapons = &hub.AddComponent<WeaponManager>();
         weapons->SetEnabled(false);
-        controller->levelController = *level;
-        controller->groundManager = grounds;
-        controller->weaponManager = *weapons;
     }
 
     void BuildBoss() {
@@ -198,6 +178,7 @@ class WeaponStage : public testing_support::EngineFixture {
         animator.SetGraph(graph);
         auto& toggle = root.AddComponent<RagdollToggle>();
         toggle.Animator = animator;
+        toggle.groundManager = *grounds;
         boss = &root.AddComponent<BossController>();
         // Its own idle life is not what is tested here.
         boss->SetEnabled(false);
@@ -208,7 +189,12 @@ class WeaponStage : public testing_support::EngineFixture {
         body.AddComponent<engine::SkinnedMeshRenderer>().SetMaterial(gameData->gameConfig->bossNormal);
         boss->bossMesh = body;
         boss->HpInit = boss->Hp = kBossHp;
-        controller->bossController = *boss;
+        boss->level = *level;
+        boss->gameData = gameData;
+        boss->profile = std::make_shared<PlayerProfile>();
+        boss->heldWeaponData = [this] { return weapons->weapon->weaponData.get(); };
+        boss->showHp = [](float) {};  // no health bar here
+        weapons->reach = Reach();
         level->boss = root;
     }
 
@@ -224,6 +210,7 @@ class WeaponStage : public testing_support::EngineFixture {
         muzzle.GetTransform().SetLocalPosition({0, 0, 0.5f});
         ak = &root.AddComponent<Ak>();
         ak->weaponData = gameData->weaponDatas[0];
+        ak->reach = Reach();
         ak->posFire = muzzle.GetTransform();
         ak->mesh = root;
         ak->sensor = sensor;
@@ -248,10 +235,9 @@ class WeaponStage : public testing_support::EngineFixture {
     engine::PrefsStore prefs;
     std::shared_ptr<ObjectPooler> pooler = std::make_shared<ObjectPooler>();
     std::shared_ptr<GameData> gameData = std::make_shared<GameData>();
-    GameManager* manager = nullptr;
     SoundController* soundController = nullptr;
-    GameController* controller = nullptr;
     LevelController* level = nullptr;
+    GroundManager* grounds = nullptr;
     WeaponManager* weapons = nullptr;
     BossController* boss = nullptr;
     Ak* ak = nullptr;

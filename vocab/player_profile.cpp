@@ -1,4 +1,4 @@
-#include "game/player_profile.hpp"
+#include "vocab/player_profile.hpp"
 
 #include <algorithm>
 
