@@ -136,9 +136,21 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
     for (int by = 0; by < h; by += kBlock) {
         for (int bx = 0; bx < w; bx += kBlock) {
             const Vec centre = at(bx + kBlock * 0.5f, by + kBlock * 0.5f);
-            for (size_t i = 0; i < count; ++i) atCentre[i] = icon.layers[i].shape(centre);
+            bool onEdge = false;
+            for (size_t i = 0; i < count; ++i) {
+                const float c = icon.layers[i].shape(centre);
+                atCentre[i] = c;
+                onEdge = onEdge || (c >= -reach && c <= reach + icon.outline);
+            }
+            // Off every edge, the block's pixels all come out as its first one does.
+            const Color* same = nullptr;
             for (int y = by; y < std::min(by + kBlock, h); ++y) {
                 for (int x = bx; x < std::min(bx + kBlock, w); ++x) {
+                    Color& out = pixels[static_cast<size_t>(y) * w + x];
+                    if (same) {
+                        out = *same;
+                        continue;
+                    }
                     const Vec p = at(x + 0.5f, y + 0.5f);
                     float nearest = kFar;
                     for (size_t i = 0; i < count; ++i) {
@@ -148,9 +160,9 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
                                                                  : icon.layers[i].shape(p);
                         nearest = std::min(nearest, distance[i]);
                     }
-                    Color& out = pixels[static_cast<size_t>(y) * w + x];
                     if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
                     for (size_t i = 0; i < count; ++i) Over(out, icon.layers[i].color, coverage(distance[i]));
+                    if (!onEdge) same = &out;
                 }
             }
         }
