@@ -3,9 +3,10 @@
 // llvmpipe), the game through its own command line (prefs file, sound device, test scene, window)
 // is timed to its first presented frame against a minimal SDL + GL program that clears, swaps once
 // and closes; headless, the game to the end of its first frame against a child that only prints.
-// Repetitions of three samples run interleaved; the ratios of the medians follow the table, and
-// each row's peak_MB is the most any of its children held. Without a display the program runs
-// itself again under xvfb-run.
+// Repetitions of three samples run interleaved; the ratios of the medians follow the table. Each
+// row's peak_MB is the most any of its children held, and in_process_ms the mean time from the
+// child's main to its first frame, which leaves out starting the process and linking it. Without a display
+// the program runs itself again under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -41,15 +42,18 @@ int64_t MonotonicNanoseconds() {
         .count();
 }
 
-// The clock, then the child's own peak resident memory in kilobytes. The parent cannot ask the kernel
-// for it: a spawned child's figure starts from the parent's, which shares its memory until exec.
+int64_t childMainAt = 0;  // in a child, when its main began
+
+// The clock, the child's own peak resident memory in kilobytes and the nanoseconds since its main. The parent
+// cannot ask the kernel for it: a spawned child's figure starts from the parent's, which shares its memory
+// until exec.
 void PrintDone() {
     const long long now = static_cast<long long>(MonotonicNanoseconds());
     long peakKb = 0;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
-    std::printf("%lld %ld\n", now, peakKb);
+    std::printf("%lld %ld %lld\n", now, peakKb, now - static_cast<long long>(childMainAt));
     std::fflush(stdout);
 }
 
@@ -85,9 +89,13 @@ int WindowPeerChild() {
     return 0;
 }
 
-// Nanoseconds from spawning the child to its first frame, negative on failure; and its peak resident
-// memory in kilobytes.
-int64_t SpawnAndTime(const char* mode, long& peakKb) {
+struct Sample {
+    long peakKb = 0;
+    long long inProcessNs = 0;
+};
+
+// Nanoseconds from spawning the child to its first frame, negative on failure; and what it reported.
+int64_t SpawnAndTime(const char* mode, Sample& sample) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -118,17 +126,20 @@ int64_t SpawnAndTime(const char* mode, long& peakKb) {
     const size_t last = output.rfind('\n');
     long long doneAt = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(output.c_str() + (last == std::string::npos ? 0 : last + 1), "%lld %ld", &doneAt,
-                    &peakKb) != 2)
+        std::sscanf(output.c_str() + (last == std::string::npos ? 0 : last + 1), "%lld %ld %lld", &doneAt,
+                    &sample.peakKb, &sample.inProcessNs) != 3)
         return -1;
     return doneAt - start;
 }
 
 void StartupTo(benchmark::State& state, const char* mode) {
-    long peakKb = 0, mostKb = 0;
+    long mostKb = 0;
+    double inProcessNs = 0;
     for (auto _ : state) {
-        const int64_t ns = SpawnAndTime(mode, peakKb);
-        mostKb = std::max(mostKb, peakKb);
+        Sample sample;
+        const int64_t ns = SpawnAndTime(mode, sample);
+        mostKb = std::max(mostKb, sample.peakKb);
+        inProcessNs += static_cast<double>(sample.inProcessNs);
         if (ns < 0) {
             state.SkipWithError("the child did not finish its first frame");
             break;
@@ -136,6 +147,8 @@ void StartupTo(benchmark::State& state, const char* mode) {
         state.SetIterationTime(static_cast<double>(ns) * 1e-9);
     }
     state.counters["peak_MB"] = static_cast<double>(mostKb) / 1024;
+    state.counters["in_process_ms"] =
+        inProcessNs * 1e-6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 void BM_StartupToFirstFrame(benchmark::State& state) {
     StartupTo(state, "game");
@@ -161,6 +174,7 @@ BENCHMARK(BM_HeadlessEmptyPeer)->Apply(Samples);
 }  // namespace
 
 int main(int argc, char** argv) {
+    childMainAt = MonotonicNanoseconds();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup-child=game") == 0) return GameChild(false);
         if (std::strcmp(argv[i], "--startup-child=headless") == 0) return GameChild(true);
