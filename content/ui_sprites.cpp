@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/painted.hpp"
 #include "game/content_catalog.hpp"
 #include "ui/pixel_text.hpp"
 
@@ -110,9 +111,8 @@ void Over(Color& dst, Color src, float coverage) {
     dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
 }
 
-std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
-    const int h = icon.height;
-    const int w = std::max(1, static_cast<int>(std::lround(h * icon.aspect)));
+// The icon's colours, `w` x `h` of them.
+std::vector<Color> Paint(const Icon& icon, int w, int h) {
     const float pixel = 1.0f / h;
     const Vec middle(0.5f * w * pixel, 0.5f);
     // Transparent pixels take the outline's colour so that filtering at the edge does not darken
@@ -167,7 +167,15 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
             }
         }
     }
-    return ui::MakeSprite(std::move(name), w, h, pixels);
+    return pixels;
+}
+
+// The icon painted, or read as the build painted it.
+std::shared_ptr<engine::Sprite> Draw(const std::string& name, const Icon& icon) {
+    const int h = icon.height;
+    const int w = std::max(1, static_cast<int>(std::lround(h * icon.aspect)));
+    return ui::WholeSprite(
+        Painted(name, w, h, [&](engine::Texture& texture) { ui::StoreColors(texture, Paint(icon, w, h)); }));
 }
 
 // Palette.

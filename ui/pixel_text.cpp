@@ -64,21 +64,30 @@ const Glyph* FindGlyph(char c) {
 std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int height,
                                            const std::vector<Color>& pixels) {
     auto texture = std::make_shared<engine::Texture>();
-    texture->name = name;
+    texture->name = std::move(name);
     texture->width = width;
     texture->height = height;
     texture->rgba.resize(pixels.size() * 4);
+    StoreColors(*texture, pixels);
+    return WholeSprite(std::move(texture));
+}
+
+void StoreColors(engine::Texture& texture, const std::vector<Color>& pixels) {
     for (size_t i = 0; i < pixels.size(); ++i) {
         const Color c = pixels[i];
         const float channels[] = {c.r, c.g, c.b, c.a};
         // Rounded by adding a half: lround's call per channel was half the cost of the bar's pictures.
         for (int k = 0; k < 4; ++k)
-            texture->rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+            texture.rgba[i * 4 + k] =
+                static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
+}
+
+std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture> texture) {
     auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
+    sprite->name = texture->name;
+    sprite->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
     sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     return sprite;
 }
 
