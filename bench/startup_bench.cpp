@@ -4,8 +4,10 @@
 // is timed to its first presented frame against a minimal SDL + GL program that clears, swaps once
 // and closes; headless, the game to the end of its first frame against a child that only prints.
 // Repetitions of three samples run interleaved; the ratios of the medians follow the table. Each
-// row's peak_MB is the most any of its children held, and in_process_ms the mean time from the
-// child's main to its first frame, which leaves out starting the process and linking it. Without a display
+// row's peak_MB is the most any of its children held, in_process_ms the mean time from the child's
+// main to its first frame, which leaves out starting the process and linking it, and cpu_ms the
+// mean CPU time the child's threads took to its first frame, linking included, which the machine's
+// other work sways less. Without a display
 // the program runs itself again under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,16 +47,19 @@ int64_t MonotonicNanoseconds() {
 
 int64_t childMainAt = 0;  // in a child, when its main began
 
-// The clock, the child's own peak resident memory in kilobytes and the nanoseconds since its main. The parent
-// cannot ask the kernel for it: a spawned child's figure starts from the parent's, which shares its memory
-// until exec.
+// The clock, the child's own peak resident memory in kilobytes, the nanoseconds since its main and
+// its CPU time so far. The parent cannot ask the kernel for the memory: a spawned child's figure
+// starts from the parent's, which shares its memory until exec.
 void PrintDone() {
     const long long now = static_cast<long long>(MonotonicNanoseconds());
     long peakKb = 0;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
-    std::printf("%lld %ld %lld\n", now, peakKb, now - static_cast<long long>(childMainAt));
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("%lld %ld %lld %lld\n", now, peakKb, now - static_cast<long long>(childMainAt),
+                static_cast<long long>(cpu.tv_sec) * 1000000000 + cpu.tv_nsec);
     std::fflush(stdout);
 }
 
@@ -92,6 +98,7 @@ int WindowPeerChild() {
 struct Sample {
     long peakKb = 0;
     long long inProcessNs = 0;
+    long long cpuNs = 0;
 };
 
 // Nanoseconds from spawning the child to its first frame, negative on failure; and what it reported.
@@ -126,20 +133,21 @@ int64_t SpawnAndTime(const char* mode, Sample& sample) {
     const size_t last = output.rfind('\n');
     long long doneAt = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(output.c_str() + (last == std::string::npos ? 0 : last + 1), "%lld %ld %lld", &doneAt,
-                    &sample.peakKb, &sample.inProcessNs) != 3)
+        std::sscanf(output.c_str() + (last == std::string::npos ? 0 : last + 1), "%lld %ld %lld %lld",
+                    &doneAt, &sample.peakKb, &sample.inProcessNs, &sample.cpuNs) != 4)
         return -1;
     return doneAt - start;
 }
 
 void StartupTo(benchmark::State& state, const char* mode) {
     long mostKb = 0;
-    double inProcessNs = 0;
+    double inProcessNs = 0, cpuNs = 0;
     for (auto _ : state) {
         Sample sample;
         const int64_t ns = SpawnAndTime(mode, sample);
         mostKb = std::max(mostKb, sample.peakKb);
         inProcessNs += static_cast<double>(sample.inProcessNs);
+        cpuNs += static_cast<double>(sample.cpuNs);
         if (ns < 0) {
             state.SkipWithError("the child did not finish its first frame");
             break;
@@ -149,6 +157,7 @@ void StartupTo(benchmark::State& state, const char* mode) {
     state.counters["peak_MB"] = static_cast<double>(mostKb) / 1024;
     state.counters["in_process_ms"] =
         inProcessNs * 1e-6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["cpu_ms"] = cpuNs * 1e-6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 void BM_StartupToFirstFrame(benchmark::State& state) {
     StartupTo(state, "game");
