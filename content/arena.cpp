@@ -172,11 +172,15 @@ void Store(engine::Texture& texture, int x, int y, vec3 c) {
 // any width of picture. The floor in front is the scene's own; below it the picture shows boards.
 // Start-up time: what depends only on the column (which wall, where along it) is found once a column.
 // `heights` is how many of the camera's heights at the backdrop's depth the picture covers.
-std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
+float BackdropPixelsPerUnit(int height, float heights) {
+    return height / (2 * (kBackdropZ - kCameraPosition.z) * std::tan(glm::radians(30.0f)) * heights);
+}
+
+void PaintBackdrop(engine::Texture& texture, float heights) {
+    const int width = texture.width, height = texture.height;
     const float distance = kBackdropZ - kCameraPosition.z;
     const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f)) * heights;
-    const float ppu = height / visibleHeight;
-    const float texel = 1 / ppu;
+    const float texel = 1 / BackdropPixelsPerUnit(height, heights);
     constexpr float kWall = Arena::kWallX, kCeiling = Arena::kCeilingY;
     const vec3 eye = kCameraPosition;
     const vec3 ceilingColor =
@@ -189,113 +193,110 @@ std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height
         Along along;
         vec3 light;  // the wall's, darkened towards the corner
     };
-    auto paint = [&](engine::Texture& texture) {
-        std::vector<Column> columns(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x) {
-            const float px = ((x + 0.5f) / width - 0.5f) * width * texel;
-            Column& c = columns[static_cast<size_t>(x)];
-            c.side = std::abs(px) > kWall;
-            if (c.side) {
-                c.t = kWall / std::abs(px);
-                c.x = std::copysign(kWall, px);
-                c.z = eye.z + c.t * distance;
-                // Along the wall the texel's footprint grows with the slant: dz/dx of the wall's point.
-                c.along = AlongWall(c.z, distance * kWall / (px * px) * texel);
-                c.light =
-                    RoomLight({-std::copysign(1.0f, px), 0, 0}) * Occlusion(kBackdropZ - c.z, 0.9f, 0.45f);
-            } else {
-                c = {false, 1, px, kBackdropZ, AlongWall(px, texel), RoomLight({0, 0, -1})};
-                c.light *= Occlusion(kWall - std::abs(px), 0.9f, 0.45f);
-            }
+    std::vector<Column> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const float px = ((x + 0.5f) / width - 0.5f) * width * texel;
+        Column& c = columns[static_cast<size_t>(x)];
+        c.side = std::abs(px) > kWall;
+        if (c.side) {
+            c.t = kWall / std::abs(px);
+            c.x = std::copysign(kWall, px);
+            c.z = eye.z + c.t * distance;
+            // Along the wall the texel's footprint grows with the slant: dz/dx of the wall's point.
+            c.along = AlongWall(c.z, distance * kWall / (px * px) * texel);
+            c.light = RoomLight({-std::copysign(1.0f, px), 0, 0}) * Occlusion(kBackdropZ - c.z, 0.9f, 0.45f);
+        } else {
+            c = {false, 1, px, kBackdropZ, AlongWall(px, texel), RoomLight({0, 0, -1})};
+            c.light *= Occlusion(kWall - std::abs(px), 0.9f, 0.45f);
         }
-        ForEachRow(height, [&](int y) {
-            const float py = kCameraTarget.y + ((y + 0.5f) / height - 0.5f) * visibleHeight;
-            const float v = (y + 0.5f) / height - 0.55f;
-            for (int x = 0; x < width; ++x) {
-                const Column& col = columns[static_cast<size_t>(x)];
-                const float wallY = eye.y + col.t * (py - eye.y);
-                vec3 c;
-                if (wallY > kCeiling) {
-                    // The ray meets the ceiling before the wall.
-                    const float share = (kCeiling - eye.y) / (wallY - eye.y);
-                    const float cx = col.x * share, cz = eye.z + (col.z - eye.z) * share;
-                    c = ceilingColor * Occlusion(kWall - std::abs(cx), 0.8f, 0.4f) *
-                        Occlusion(kBackdropZ - cz, 0.8f, 0.4f);
-                } else if (wallY < 0) {
-                    c = floorColor;
-                } else {
-                    const float fy = texel * col.t;
-                    c = WallColor(col.along, wallY, fy);
-                    if (!col.side) {
-                        c = Picture(c, col.x, wallY, -2.35f, 4.3f, 1.05f, texel);
-                        c = Picture(c, col.x, wallY, 2.4f, 4.6f, 0.85f, texel);
-                        // A lamp's pool of light above the boss.
-                        const float rx = col.x / 2.6f, ry = (wallY - 5.6f) / 3.2f, r2 = rx * rx + ry * ry;
-                        c *= 1 + 0.32f / ((1 + r2) * (1 + r2));
-                    }
-                    c *= col.light * Occlusion(wallY, 0.7f, 0.4f) * Occlusion(kCeiling - wallY, 0.8f, 0.45f);
+    }
+    ForEachRow(height, [&](int y) {
+        const float py = kCameraTarget.y + ((y + 0.5f) / height - 0.5f) * visibleHeight;
+        const float v = (y + 0.5f) / height - 0.55f;
+        for (int x = 0; x < width; ++x) {
+            const Column& col = columns[static_cast<size_t>(x)];
+            const float wallY = eye.y + col.t * (py - eye.y);
+            vec3 c;
+            if (wallY > kCeiling) {
+                // The ray meets the ceiling before the wall.
+                const float share = (kCeiling - eye.y) / (wallY - eye.y);
+                const float cx = col.x * share, cz = eye.z + (col.z - eye.z) * share;
+                c = ceilingColor * Occlusion(kWall - std::abs(cx), 0.8f, 0.4f) *
+                    Occlusion(kBackdropZ - cz, 0.8f, 0.4f);
+            } else if (wallY < 0) {
+                c = floorColor;
+            } else {
+                const float fy = texel * col.t;
+                c = WallColor(col.along, wallY, fy);
+                if (!col.side) {
+                    c = Picture(c, col.x, wallY, -2.35f, 4.3f, 1.05f, texel);
+                    c = Picture(c, col.x, wallY, 2.4f, 4.6f, 0.85f, texel);
+                    // A lamp's pool of light above the boss.
+                    const float rx = col.x / 2.6f, ry = (wallY - 5.6f) / 3.2f, r2 = rx * rx + ry * ry;
+                    c *= 1 + 0.32f / ((1 + r2) * (1 + r2));
                 }
-                const float u = (x + 0.5f) / width - 0.5f;
-                c *= 1 - 0.55f * u * u - 0.5f * v * v;  // a light vignette
-                Store(texture, x, y, c);
+                c *= col.light * Occlusion(wallY, 0.7f, 0.4f) * Occlusion(kCeiling - wallY, 0.8f, 0.45f);
             }
-        });
-    };
+            const float u = (x + 0.5f) / width - 0.5f;
+            c *= 1 - 0.55f * u * u - 0.5f * v * v;  // a light vignette
+            Store(texture, x, y, c);
+        }
+    });
+}
+
+std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
-    sprite->texture = Painted(name, width, height, paint);
+    sprite->texture =
+        Painted(name, width, height, [heights](engine::Texture& t) { PaintBackdrop(t, heights); });
     sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    sprite->pixelsPerUnit = ppu;
+    sprite->pixelsPerUnit = BackdropPixelsPerUnit(height, heights);
     return sprite;
 }
 
 // The floor's boards, running from the camera to the back wall, with staggered joints, a little
 // grain, and shade where they meet the walls. Covers the floor's top from wall to wall.
-std::shared_ptr<engine::Texture> FloorBoards() {
-    constexpr int kWidth = 256, kDepth = 384;
+void PaintFloorBoards(engine::Texture& texture) {
+    const int width = texture.width, depth = texture.height;
     constexpr float kBoard = 0.4f, kGrain = 61;
-    return Painted("floorBoards", kWidth, kDepth, [](engine::Texture& texture) {
-        const float floorWidth = 2 * Arena::kWallX, floorDepth = kBackdropZ - kFloorFrontZ;
-        const float fx = floorWidth / kWidth, fz = floorDepth / kDepth;
-        const vec3 oak{0.60f, 0.43f, 0.29f};
-        struct Column {
-            int board;
-            float seam;  // the share of the texel off the gap between boards
-            float sinGrain, cosGrain;
-            float shade;  // towards the side walls
-        };
-        std::vector<Column> columns(kWidth);
-        for (int col = 0; col < kWidth; ++col) {
-            const float x = -Arena::kWallX + (col + 0.5f) * fx;
-            const float across = x / kBoard + 0.5f;
-            columns[static_cast<size_t>(col)] = {static_cast<int>(std::floor(across)),
-                                                 1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
-                                                 std::sin(x * kGrain), std::cos(x * kGrain),
-                                                 Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
-        }
-        ForEachRow(kDepth, [&](int row) {
-            const float z = kFloorFrontZ + (row + 0.5f) * fz;
-            const float backShade = Occlusion(kBackdropZ - z, 0.8f, 0.5f);
-            int lastBoard = std::numeric_limits<int>::min();
-            float length = 1, along = 0, joint = 1, tone = 1, sinPhase = 0, cosPhase = 1;
-            for (int col = 0; col < kWidth; ++col) {
-                const Column& c = columns[static_cast<size_t>(col)];
-                if (c.board != lastBoard) {  // what one board has along this row
-                    lastBoard = c.board;
-                    length = 2.4f + Hash(c.board) * 1.2f;
-                    along = (z + Hash(c.board + 101) * length) / length;
-                    joint = 1 - Pulse(along - 0.005f, 0.01f, fz / length);
-                    tone = 0.82f + 0.26f * Hash(c.board * 31 + static_cast<int>(std::floor(along)));
-                    const float phase = 2.5f * std::sin(z * 1.3f + static_cast<float>(c.board));
-                    sinPhase = std::sin(phase);
-                    cosPhase = std::cos(phase);
-                }
-                const float grain = 1 + 0.06f * (c.sinGrain * cosPhase + c.cosGrain * sinPhase);
-                const vec3 color =
-                    oak * (tone * grain * (0.45f + 0.55f * c.seam * joint) * backShade * c.shade);
-                Store(texture, col, row, color);
+    const float floorWidth = 2 * Arena::kWallX, floorDepth = kBackdropZ - kFloorFrontZ;
+    const float fx = floorWidth / width, fz = floorDepth / depth;
+    const vec3 oak{0.60f, 0.43f, 0.29f};
+    struct Column {
+        int board;
+        float seam;  // the share of the texel off the gap between boards
+        float sinGrain, cosGrain;
+        float shade;  // towards the side walls
+    };
+    std::vector<Column> columns(width);
+    for (int col = 0; col < width; ++col) {
+        const float x = -Arena::kWallX + (col + 0.5f) * fx;
+        const float across = x / kBoard + 0.5f;
+        columns[static_cast<size_t>(col)] = {
+            static_cast<int>(std::floor(across)), 1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
+            std::sin(x * kGrain), std::cos(x * kGrain), Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
+    }
+    ForEachRow(depth, [&](int row) {
+        const float z = kFloorFrontZ + (row + 0.5f) * fz;
+        const float backShade = Occlusion(kBackdropZ - z, 0.8f, 0.5f);
+        int lastBoard = std::numeric_limits<int>::min();
+        float length = 1, along = 0, joint = 1, tone = 1, sinPhase = 0, cosPhase = 1;
+        for (int col = 0; col < width; ++col) {
+            const Column& c = columns[static_cast<size_t>(col)];
+            if (c.board != lastBoard) {  // what one board has along this row
+                lastBoard = c.board;
+                length = 2.4f + Hash(c.board) * 1.2f;
+                along = (z + Hash(c.board + 101) * length) / length;
+                joint = 1 - Pulse(along - 0.005f, 0.01f, fz / length);
+                tone = 0.82f + 0.26f * Hash(c.board * 31 + static_cast<int>(std::floor(along)));
+                const float phase = 2.5f * std::sin(z * 1.3f + static_cast<float>(c.board));
+                sinPhase = std::sin(phase);
+                cosPhase = std::cos(phase);
             }
-        });
+            const float grain = 1 + 0.06f * (c.sinGrain * cosPhase + c.cosGrain * sinPhase);
+            const vec3 color = oak * (tone * grain * (0.45f + 0.55f * c.seam * joint) * backShade * c.shade);
+            Store(texture, col, row, color);
+        }
     });
 }
 
@@ -414,7 +415,7 @@ void AddBackdrops(ContentCatalog& catalog) {
     catalog.Add(Backdrop(kBgAround, 540, 330, 1.45f));
     auto boards = std::make_shared<engine::Sprite>();
     boards->name = kFloorBoards;
-    boards->texture = FloorBoards();
+    boards->texture = Painted("floorBoards", 256, 384, PaintFloorBoards);
     boards->rect = {0, 0, static_cast<float>(boards->texture->width),
                     static_cast<float>(boards->texture->height)};
     catalog.Add(boards);
