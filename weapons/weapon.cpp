@@ -1,7 +1,7 @@
 #include "weapons/weapon.hpp"
 
 #include "core/utils/wait_utils.hpp"
-#include "game/animator_paramater.hpp"
+#include "vocab/animator_paramater.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "boss/slow_motion.hpp"
 #include "content/launchers/launcher_arena.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/time/random.hpp"
-#include "game/camera_shake.hpp"
-#include "game/game_options.hpp"
-#include "game/slow_motion.hpp"
 #include "support/param_names.hpp"
+#include "vocab/game_options.hpp"
+#include "weapons/camera_shake.hpp"
 
 namespace {
 
