@@ -1,31 +1,21 @@
 // Drawing under Xvfb (Mesa llvmpipe): a frame of about 2,000 lit meshes and 500 particles at
 // 1080 x 1920 through the whole frame loop, against a plain clear-and-swap of the same window and
 // against raw GL drawing the same meshes; 500 projectiles with their trails at 540 x 960 against raw
-// GL drawing them in two draws; the game's arena at 540 x 960 with and without smoothed edges; and
-// the time from process start to the first presented frame, the game as run from its command line
-// against a minimal SDL + GL program. Each startup sample is a
-// fresh process. Without a display the program runs itself again under xvfb-run.
+// GL drawing them in two draws; and the game's arena at 540 x 960 with and without smoothed edges.
+// Without a display the program runs itself again under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/runner.hpp"
 #include "content/arena.hpp"
 #include "content/looks.hpp"
 #include "engine/app/application.hpp"
@@ -43,8 +33,6 @@
 #include "support/ratio_report.hpp"
 #include "support/under_xvfb.hpp"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
@@ -52,12 +40,6 @@ constexpr int kMeshes = 2000;
 constexpr int kParticles = 500;
 constexpr int kColumns = 36;
 constexpr float kFrame = 1.0f / 60.0f;
-
-int64_t MonotonicNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Rows of boxes, spheres and capsules in eight materials on a ground plane, and a fountain kept
 // at 500 live particles.
@@ -447,123 +429,14 @@ void BM_DrawArena(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawArena)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// --- startup: each sample runs this program again as a child that prints the clock once it has
-// presented its first frame and closed again: the game through its own command line (prefs file,
-// sound device, test scene, window), against a minimal SDL + GL program that clears, swaps once and
-// closes.
-
-// The clock, then the child's own peak resident memory in kilobytes. The parent cannot ask the kernel
-// for it: a spawned child's figure starts from the parent's, which shares its memory until exec.
-void PrintDone() {
-    const long long now = static_cast<long long>(MonotonicNanoseconds());
-    long peakKb = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
-    std::printf("%lld %ld\n", now, peakKb);
-    std::fflush(stdout);
-}
-
-int GameChild() {
-    const std::string prefs =
-        (std::filesystem::temp_directory_path() / ("boss_arena_bench_prefs_" + std::to_string(getpid())))
-            .string();
-    const int code = app::Run(app::ParseCommandLine({"--frames", "1", "--prefs", prefs}));
-    std::filesystem::remove(prefs);
-    PrintDone();
-    return code;
-}
-
-int PeerChild() {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window =
-        SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) return 1;
-    glClearColor(0.2f, 0.3f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    glFinish();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    PrintDone();
-    return 0;
-}
-
-// Nanoseconds from spawning the child to its first presented frame, negative on failure; and its
-// peak resident memory in kilobytes.
-int64_t SpawnAndTime(const char* mode, long& peakKb) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string self = "/proc/self/exe";
-    std::string flag = std::string("--startup-child=") + mode;
-    char* argv[] = {self.data(), flag.data(), nullptr};
-    pid_t pid = 0;
-    const int64_t start = MonotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        return -1;
-    }
-    char buffer[64] = {};
-    ssize_t got = 0, n = 0;
-    while ((n = read(pipeFds[0], buffer + got, sizeof buffer - 1 - static_cast<size_t>(got))) > 0) got += n;
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    long long doneAt = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(buffer, "%lld %ld", &doneAt, &peakKb) != 2)
-        return -1;
-    return doneAt - start;
-}
-
-void StartupTo(benchmark::State& state, const char* mode) {
-    long peakKb = 0, mostKb = 0;
-    for (auto _ : state) {
-        const int64_t ns = SpawnAndTime(mode, peakKb);
-        mostKb = std::max(mostKb, peakKb);
-        if (ns < 0) {
-            state.SkipWithError("the child did not present a frame");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(ns) * 1e-9);
-    }
-    state.counters["peak_MB"] = static_cast<double>(mostKb) / 1024;
-}
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    StartupTo(state, "game");
-}
-void BM_StartupMinimalPeer(benchmark::State& state) {
-    StartupTo(state, "peer");
-}
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupMinimalPeer)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--startup-child=game") == 0) return GameChild();
-        if (std::strcmp(argv[i], "--startup-child=peer") == 0) return PeerChild();
-    }
     if (bench_support::RunAgainUnderXvfb(argc, argv) != 0) return 1;
     return bench_support::RunWithRatios(
         argc, argv,
         {{"BM_DrawFrame/min_time:3.000/real_time", "BM_ClearAndSwapPeer/min_time:3.000/real_time"},
          {"BM_DrawProjectiles/min_time:3.000/real_time", "BM_RawGlProjectilesPeer/min_time:3.000/real_time"},
          {"BM_DrawFrame/min_time:3.000/real_time", "BM_RawGlSameDrawsPeer/min_time:3.000/real_time"},
-         {"BM_DrawArena/1/min_time:3.000/real_time", "BM_DrawArena/0/min_time:3.000/real_time"},
-         {"BM_StartupToFirstFrame/iterations:15/manual_time",
-          "BM_StartupMinimalPeer/iterations:15/manual_time"}});
+         {"BM_DrawArena/1/min_time:3.000/real_time", "BM_DrawArena/0/min_time:3.000/real_time"}});
 }

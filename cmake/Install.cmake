@@ -14,6 +14,7 @@ set(staged ${CMAKE_BINARY_DIR}/install)
 install(TARGETS boss-arena RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/data/ DESTINATION ${files}/data)
 install(DIRECTORY ${BOSS_ARENA_BUILD_FILES}/sounds/ DESTINATION ${files}/sounds FILES_MATCHING PATTERN "*.wav")
+install(DIRECTORY ${BOSS_ARENA_BUILD_FILES}/pictures/ DESTINATION ${files}/pictures FILES_MATCHING PATTERN "*.rgba")
 install(DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_DATADIR}/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 
 configure_file(cmake/install/app.desktop.in ${staged}/${BOSS_ARENA_APP_ID}.desktop @ONLY)

@@ -9,6 +9,7 @@
 
 #include "boss/stay_in_view.hpp"
 #include "content/looks.hpp"
+#include "content/painted.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/contact_shadow.hpp"
@@ -133,10 +134,12 @@ vec3 Picture(vec3 c, float px, float py, float x, float y, float w, float f) {
     if (std::abs(dx) > w / 2 + f || std::abs(dy) > h / 2 + f) return c;
     const float frame = Band(dx, -w / 2, w / 2, f) * Band(dy, -h / 2, h / 2, f);
     const float border = 0.07f;
-    const float inside = Band(dx, -w / 2 + border, w / 2 - border, f) * Band(dy, -h / 2 + border, h / 2 - border, f);
+    const float inside =
+        Band(dx, -w / 2 + border, w / 2 - border, f) * Band(dy, -h / 2 + border, h / 2 - border, f);
     const float v = (dy + h / 2) / h;
     const float hill = 0.38f + 0.12f * std::sin(dx * 4.1f + x) + 0.05f * std::sin(dx * 9.7f);
-    vec3 scene = glm::mix(vec3(0.93f, 0.78f, 0.55f), vec3(0.50f, 0.68f, 0.85f), std::clamp(v * 1.4f - 0.3f, 0.0f, 1.0f));
+    vec3 scene = glm::mix(vec3(0.93f, 0.78f, 0.55f), vec3(0.50f, 0.68f, 0.85f),
+                          std::clamp(v * 1.4f - 0.3f, 0.0f, 1.0f));
     scene = glm::mix(scene, vec3(0.27f, 0.42f, 0.30f), std::clamp((hill - v) / f * 0.4f + 0.5f, 0.0f, 1.0f));
     const vec3 gilt = vec3(0.55f, 0.42f, 0.22f) * (dy > 0 || dx < 0 ? 1.1f : 0.8f);
     return glm::mix(c, glm::mix(gilt, scene, inside), frame);
@@ -163,27 +166,21 @@ void Store(engine::Texture& texture, int x, int y, vec3 c) {
     p[3] = 255;
 }
 
-std::shared_ptr<engine::Texture> NewTexture(const char* name, int width, int height) {
-    auto texture = std::make_shared<engine::Texture>();
-    texture->name = name;
-    texture->width = width;
-    texture->height = height;
-    texture->rgba.resize(static_cast<size_t>(width) * height * 4);
-    return texture;
-}
-
 // The room as the camera sees it beyond the boss, painted onto the backdrop's plane: each texel
 // looks from the camera through its point on that plane at the back wall, a side wall or the ceiling
 // (at the walls that keep the boss in), so the corners and side walls are in true perspective for
 // any width of picture. The floor in front is the scene's own; below it the picture shows boards.
 // Start-up time: what depends only on the column (which wall, where along it) is found once a column.
 // `heights` is how many of the camera's heights at the backdrop's depth the picture covers.
-std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
-    auto texture = NewTexture(name, width, height);
+float BackdropPixelsPerUnit(int height, float heights) {
+    return height / (2 * (kBackdropZ - kCameraPosition.z) * std::tan(glm::radians(30.0f)) * heights);
+}
+
+void PaintBackdrop(engine::Texture& texture, float heights) {
+    const int width = texture.width, height = texture.height;
     const float distance = kBackdropZ - kCameraPosition.z;
     const float visibleHeight = 2 * distance * std::tan(glm::radians(30.0f)) * heights;
-    const float ppu = height / visibleHeight;
-    const float texel = 1 / ppu;
+    const float texel = 1 / BackdropPixelsPerUnit(height, heights);
     constexpr float kWall = Arena::kWallX, kCeiling = Arena::kCeilingY;
     const vec3 eye = kCameraPosition;
     const vec3 ceilingColor =
@@ -191,10 +188,10 @@ std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height
     const vec3 floorColor = vec3(0.42f, 0.29f, 0.19f) * RoomLight({0, 1, 0}) * 0.7f;
     struct Column {
         bool side;
-        float t;       // where the ray meets the wall, as a share of the way to the backdrop
-        float x, z;    // the wall's point
+        float t;     // where the ray meets the wall, as a share of the way to the backdrop
+        float x, z;  // the wall's point
         Along along;
-        vec3 light;    // the wall's, darkened towards the corner
+        vec3 light;  // the wall's, darkened towards the corner
     };
     std::vector<Column> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
@@ -242,47 +239,49 @@ std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height
             }
             const float u = (x + 0.5f) / width - 0.5f;
             c *= 1 - 0.55f * u * u - 0.5f * v * v;  // a light vignette
-            Store(*texture, x, y, c);
+            Store(texture, x, y, c);
         }
     });
+}
+
+std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height, float heights) {
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
-    sprite->texture = texture;
+    sprite->texture =
+        Painted(name, width, height, [heights](engine::Texture& t) { PaintBackdrop(t, heights); });
     sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    sprite->pixelsPerUnit = ppu;
+    sprite->pixelsPerUnit = BackdropPixelsPerUnit(height, heights);
     return sprite;
 }
 
 // The floor's boards, running from the camera to the back wall, with staggered joints, a little
 // grain, and shade where they meet the walls. Covers the floor's top from wall to wall.
-std::shared_ptr<engine::Texture> FloorBoards() {
-    constexpr int kWidth = 256, kDepth = 384;
+void PaintFloorBoards(engine::Texture& texture) {
+    const int width = texture.width, depth = texture.height;
     constexpr float kBoard = 0.4f, kGrain = 61;
-    auto texture = NewTexture("floorBoards", kWidth, kDepth);
     const float floorWidth = 2 * Arena::kWallX, floorDepth = kBackdropZ - kFloorFrontZ;
-    const float fx = floorWidth / kWidth, fz = floorDepth / kDepth;
+    const float fx = floorWidth / width, fz = floorDepth / depth;
     const vec3 oak{0.60f, 0.43f, 0.29f};
     struct Column {
         int board;
-        float seam;   // the share of the texel off the gap between boards
+        float seam;  // the share of the texel off the gap between boards
         float sinGrain, cosGrain;
         float shade;  // towards the side walls
     };
-    std::vector<Column> columns(kWidth);
-    for (int col = 0; col < kWidth; ++col) {
+    std::vector<Column> columns(width);
+    for (int col = 0; col < width; ++col) {
         const float x = -Arena::kWallX + (col + 0.5f) * fx;
         const float across = x / kBoard + 0.5f;
-        columns[static_cast<size_t>(col)] = {static_cast<int>(std::floor(across)),
-                                             1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
-                                             std::sin(x * kGrain), std::cos(x * kGrain),
-                                             Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
+        columns[static_cast<size_t>(col)] = {
+            static_cast<int>(std::floor(across)), 1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
+            std::sin(x * kGrain), std::cos(x * kGrain), Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
     }
-    ForEachRow(kDepth, [&](int row) {
+    ForEachRow(depth, [&](int row) {
         const float z = kFloorFrontZ + (row + 0.5f) * fz;
         const float backShade = Occlusion(kBackdropZ - z, 0.8f, 0.5f);
         int lastBoard = std::numeric_limits<int>::min();
         float length = 1, along = 0, joint = 1, tone = 1, sinPhase = 0, cosPhase = 1;
-        for (int col = 0; col < kWidth; ++col) {
+        for (int col = 0; col < width; ++col) {
             const Column& c = columns[static_cast<size_t>(col)];
             if (c.board != lastBoard) {  // what one board has along this row
                 lastBoard = c.board;
@@ -296,10 +295,9 @@ std::shared_ptr<engine::Texture> FloorBoards() {
             }
             const float grain = 1 + 0.06f * (c.sinGrain * cosPhase + c.cosGrain * sinPhase);
             const vec3 color = oak * (tone * grain * (0.45f + 0.55f * c.seam * joint) * backShade * c.shade);
-            Store(*texture, col, row, color);
+            Store(texture, col, row, color);
         }
     });
-    return texture;
 }
 
 SceneObject& Solid(engine::World& world, const char* name, Vector3 centre, Vector3 size,
@@ -417,8 +415,9 @@ void AddBackdrops(ContentCatalog& catalog) {
     catalog.Add(Backdrop(kBgAround, 540, 330, 1.45f));
     auto boards = std::make_shared<engine::Sprite>();
     boards->name = kFloorBoards;
-    boards->texture = FloorBoards();
-    boards->rect = {0, 0, static_cast<float>(boards->texture->width), static_cast<float>(boards->texture->height)};
+    boards->texture = Painted("floorBoards", 256, 384, PaintFloorBoards);
+    boards->rect = {0, 0, static_cast<float>(boards->texture->width),
+                    static_cast<float>(boards->texture->height)};
     catalog.Add(boards);
 }
 
@@ -541,9 +540,9 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     // Cast back from the key light, but steeper than it: long shadows would need their shapes.
     shadow.direction = engine::math::Euler(kKeyAngles) * engine::math::Forward + Vector3(0, -0.8f, 0);
     const std::tuple<const char*, Vector3, float> casters[] = {
-        {"Pelvis", {0, 0, 0}, 0.9f},         {"Chest", {0, 0.3f, 0}, 0.9f},
-        {"Head", {0, 0.3f, 0}, 0.55f},       {"LowerArm_L", {0, -0.5f, 0}, 0.3f},
-        {"LowerArm_R", {0, -0.5f, 0}, 0.3f}, {"LowerLeg_L", {0, -0.62f, 0}, 0.55f},
+        {"Pelvis", {0, 0, 0}, 0.9f},           {"Chest", {0, 0.3f, 0}, 0.9f},
+        {"Head", {0, 0.3f, 0}, 0.55f},         {"LowerArm_L", {0, -0.5f, 0}, 0.3f},
+        {"LowerArm_R", {0, -0.5f, 0}, 0.3f},   {"LowerLeg_L", {0, -0.62f, 0}, 0.55f},
         {"LowerLeg_R", {0, -0.62f, 0}, 0.55f},
     };
     for (const auto& [bone, offset, radius] : casters)

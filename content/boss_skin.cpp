@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "content/painted.hpp"
 
 namespace content::boss_skin {
 namespace {
@@ -165,13 +168,8 @@ class Canvas {
             color, alpha);
     }
 
-    std::shared_ptr<engine::Texture> ToTexture(const char* name) && {
-        auto texture = std::make_shared<engine::Texture>();
-        texture->name = name;
-        texture->width = texture->height = kSize;
-        texture->rgba = std::move(rgba);
-        return texture;
-    }
+    // Gives its bytes to a texture of kSize x kSize.
+    void MoveInto(engine::Texture& texture) && { texture.rgba = std::move(rgba); }
 
   private:
     static uint8_t Byte(float v) {
@@ -629,16 +627,18 @@ const std::array<std::shared_ptr<engine::Texture>, static_cast<size_t>(Look::Cou
         std::array<std::shared_ptr<engine::Texture>, static_cast<size_t>(Look::Count)> out;
         constexpr const char* kNames[] = {"bossNormal", "bossAngry", "boss25", "boss50",
                                           "boss75",     "bossChay",  "bossDie"};
-        // The looks that share a palette start from one painting of its body.
-        Canvas tan;
-        Body(tan, kTan, true);
+        // The looks that share a palette start from one painting of its body, made when first needed.
+        std::optional<Canvas> tan;
         for (size_t i = 0; i < out.size(); ++i) {
             const auto look = static_cast<Look>(i);
-            const Palette& palette = PaletteOf(look);
-            Canvas canvas = &palette == &kTan ? tan : Canvas();
-            if (&palette != &kTan) Body(canvas, palette, look != Look::Burnt);
-            Paint(canvas, look);
-            out[i] = std::move(canvas).ToTexture(kNames[i]);
+            out[i] = Painted(kNames[i], kSize, kSize, [&](engine::Texture& texture) {
+                const Palette& palette = PaletteOf(look);
+                if (&palette == &kTan && !tan) Body(tan.emplace(), kTan, true);
+                Canvas canvas = &palette == &kTan ? *tan : Canvas();
+                if (&palette != &kTan) Body(canvas, palette, look != Look::Burnt);
+                Paint(canvas, look);
+                std::move(canvas).MoveInto(texture);
+            });
         }
         return out;
     }();
@@ -646,7 +646,7 @@ const std::array<std::shared_ptr<engine::Texture>, static_cast<size_t>(Look::Cou
 }
 
 const std::shared_ptr<engine::Texture>& XraySkin() {
-    static const auto skin = [] {
+    static const auto skin = Painted("skeleton", kSize, kSize, [](engine::Texture& texture) {
         Canvas canvas;  // starts white
         const Color hollow{0.08f, 0.1f, 0.12f, 1};
         for (float side : {-1.0f, 1.0f}) {
@@ -658,8 +658,8 @@ const std::shared_ptr<engine::Texture>& XraySkin() {
         canvas.Stroke(Part::Head, {{-0.3f, kMouthHeight}, {0.3f, kMouthHeight}}, 0.012f, hollow);
         for (float a = -0.3f; a <= 0.31f; a += 0.1f)
             canvas.Stroke(Part::Head, {{a, kMouthHeight - 0.04f}, {a, kMouthHeight + 0.04f}}, 0.008f, hollow);
-        return std::move(canvas).ToTexture("skeleton");
-    }();
+        std::move(canvas).MoveInto(texture);
+    });
     return skin;
 }
 

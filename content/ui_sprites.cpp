@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/painted.hpp"
 #include "game/content_catalog.hpp"
 #include "ui/pixel_text.hpp"
 
@@ -110,9 +111,8 @@ void Over(Color& dst, Color src, float coverage) {
     dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
 }
 
-std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
-    const int h = icon.height;
-    const int w = std::max(1, static_cast<int>(std::lround(h * icon.aspect)));
+// The icon's colours, `w` x `h` of them.
+std::vector<Color> Paint(const Icon& icon, int w, int h) {
     const float pixel = 1.0f / h;
     const Vec middle(0.5f * w * pixel, 0.5f);
     // Transparent pixels take the outline's colour so that filtering at the edge does not darken
@@ -136,9 +136,21 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
     for (int by = 0; by < h; by += kBlock) {
         for (int bx = 0; bx < w; bx += kBlock) {
             const Vec centre = at(bx + kBlock * 0.5f, by + kBlock * 0.5f);
-            for (size_t i = 0; i < count; ++i) atCentre[i] = icon.layers[i].shape(centre);
+            bool onEdge = false;
+            for (size_t i = 0; i < count; ++i) {
+                const float c = icon.layers[i].shape(centre);
+                atCentre[i] = c;
+                onEdge = onEdge || (c >= -reach && c <= reach + icon.outline);
+            }
+            // Off every edge, the block's pixels all come out as its first one does.
+            const Color* same = nullptr;
             for (int y = by; y < std::min(by + kBlock, h); ++y) {
                 for (int x = bx; x < std::min(bx + kBlock, w); ++x) {
+                    Color& out = pixels[static_cast<size_t>(y) * w + x];
+                    if (same) {
+                        out = *same;
+                        continue;
+                    }
                     const Vec p = at(x + 0.5f, y + 0.5f);
                     float nearest = kFar;
                     for (size_t i = 0; i < count; ++i) {
@@ -148,14 +160,22 @@ std::shared_ptr<engine::Sprite> Draw(std::string name, const Icon& icon) {
                                                                  : icon.layers[i].shape(p);
                         nearest = std::min(nearest, distance[i]);
                     }
-                    Color& out = pixels[static_cast<size_t>(y) * w + x];
                     if (icon.outline > 0) Over(out, icon.outlineColor, coverage(nearest - icon.outline));
                     for (size_t i = 0; i < count; ++i) Over(out, icon.layers[i].color, coverage(distance[i]));
+                    if (!onEdge) same = &out;
                 }
             }
         }
     }
-    return ui::MakeSprite(std::move(name), w, h, pixels);
+    return pixels;
+}
+
+// The icon painted, or read as the build painted it.
+std::shared_ptr<engine::Sprite> Draw(const std::string& name, const Icon& icon) {
+    const int h = icon.height;
+    const int w = std::max(1, static_cast<int>(std::lround(h * icon.aspect)));
+    return ui::WholeSprite(
+        Painted(name, w, h, [&](engine::Texture& texture) { ui::StoreColors(texture, Paint(icon, w, h)); }));
 }
 
 // Palette.

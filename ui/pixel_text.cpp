@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace ui {
@@ -59,26 +61,38 @@ const Glyph* FindGlyph(char c) {
     return nullptr;
 }
 
+std::array<uint8_t, 4> Bytes(Color c) {
+    const float channels[] = {c.r, c.g, c.b, c.a};
+    std::array<uint8_t, 4> bytes;
+    // Rounded by adding a half: lround's call per channel was half the cost of the bar's pictures.
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<size_t>(k)] =
+            static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    return bytes;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int height,
                                            const std::vector<Color>& pixels) {
     auto texture = std::make_shared<engine::Texture>();
-    texture->name = name;
+    texture->name = std::move(name);
     texture->width = width;
     texture->height = height;
     texture->rgba.resize(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const Color c = pixels[i];
-        const float channels[] = {c.r, c.g, c.b, c.a};
-        // Rounded by adding a half: lround's call per channel was half the cost of the bar's pictures.
-        for (int k = 0; k < 4; ++k)
-            texture->rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
+    StoreColors(*texture, pixels);
+    return WholeSprite(std::move(texture));
+}
+
+void StoreColors(engine::Texture& texture, const std::vector<Color>& pixels) {
+    for (size_t i = 0; i < pixels.size(); ++i) std::memcpy(&texture.rgba[i * 4], Bytes(pixels[i]).data(), 4);
+}
+
+std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture> texture) {
     auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
+    sprite->name = texture->name;
+    sprite->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
     sprite->texture = std::move(texture);
-    sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     return sprite;
 }
 
@@ -113,20 +127,30 @@ std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view t
         for (int x = 0; x < width; ++x)
             sum(x + 1, y + 1) =
                 lit[static_cast<size_t>(y) * width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
-    std::vector<Color> pixels(lit.size(), Color{outline.r, outline.g, outline.b, 0});
+    // Each pixel is the fill, the outline or clear (the outline's colour, so that filtering at the
+    // edge keeps it): the three turned into bytes once.
+    const std::array<uint8_t, 4> lit4 = Bytes(fill), rim = Bytes(outline),
+                                 clear = Bytes({outline.r, outline.g, outline.b, 0});
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = std::move(name);
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.resize(lit.size() * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            Color& out = pixels[static_cast<size_t>(y) * width + x];
-            if (lit[static_cast<size_t>(y) * width + x]) {
-                out = fill;
-                continue;
+            const size_t at = static_cast<size_t>(y) * width + x;
+            const std::array<uint8_t, 4>* color = &clear;
+            if (lit[at]) {
+                color = &lit4;
+            } else {
+                const int x0 = std::max(x - border, 0), x1 = std::min(x + border + 1, width);
+                const int y0 = std::max(y - border, 0), y1 = std::min(y + border + 1, height);
+                if (sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0) color = &rim;
             }
-            const int x0 = std::max(x - border, 0), x1 = std::min(x + border + 1, width);
-            const int y0 = std::max(y - border, 0), y1 = std::min(y + border + 1, height);
-            if (sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0) out = outline;
+            std::memcpy(&texture->rgba[at * 4], color->data(), 4);
         }
     }
-    return MakeSprite(std::move(name), width, height, pixels);
+    return WholeSprite(std::move(texture));
 }
 
 }  // namespace ui

@@ -47,7 +47,9 @@ void Bullet::OnTrigger(engine::Collider& other) {
 }
 
 void Bullet::OnFrame() {
-    GetTransform().Translate(moveDir * speed * engine::Time::DeltaTime());
+    // Standing still leaves the model's poses as they are, worked out.
+    const engine::Vector3 step = moveDir * speed * engine::Time::DeltaTime();
+    if (step != engine::Vector3(0)) GetTransform().Translate(step);
 }
 
 void Bullet::SetMeshRotate() {

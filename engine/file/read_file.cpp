@@ -41,7 +41,8 @@ FileText ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         out.err = errno;
-        out.fault = out.err == ENOENT || out.err == ENOTDIR ? FileText::Fault::Missing : FileText::Fault::Unreadable;
+        out.fault =
+            out.err == ENOENT || out.err == ENOTDIR ? FileText::Fault::Missing : FileText::Fault::Unreadable;
         return out;
     }
     if (S_ISDIR(info.st_mode)) {
@@ -69,6 +70,8 @@ FileText ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
         out.fault = FileText::Fault::TooLarge;
         return out;
     }
+    // Room for the whole file at its size now, so that appending to it moves nothing.
+    out.text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

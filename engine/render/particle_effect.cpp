@@ -151,7 +151,7 @@ void ParticleEffect::Play(bool withChildren) {
         e.emitting = true;
         e.cycleTime = 0;
         e.emitDebt = 0;
-        e.particles.reserve(static_cast<size_t>(std::max(e.maxParticles, 0)));
+        e.particles.reserve(static_cast<size_t>(e.MostAlive()));
         e.Emit(e.burst);
     });
 }
@@ -170,6 +170,14 @@ bool ParticleEffect::IsAlive(bool withChildren) const {
     for (const ParticleEffect* e : Owner().GetComponentsInChildren<ParticleEffect>())
         if (e->emitting || !e->particles.empty()) return true;
     return false;
+}
+
+int ParticleEffect::MostAlive() const {
+    // One lifetime of emission, and every burst that can overlap it.
+    const float cycles = loop && duration > 0 ? std::ceil(lifetime / duration) + 1 : 1;
+    const float most =
+        static_cast<float>(std::max(burst, 0)) * cycles + std::max(emissionRate, 0.0f) * lifetime + 1;
+    return std::clamp(static_cast<int>(std::ceil(most)), 0, std::max(maxParticles, 0));
 }
 
 float ParticleEffect::SizeOf(const Particle& p) const {

@@ -97,6 +97,9 @@ class ParticleEffect : public Renderer {
     template <class F>
     void ForEach(bool withChildren, F&& f);
     void Emit(int count);
+    // The most particles its settings keep alive at once (maxParticles at most): the room Play
+    // makes, so that thousands of small effects do not each hold room for maxParticles.
+    int MostAlive() const;
 
     std::vector<Particle> particles;
     bool emitting = false;

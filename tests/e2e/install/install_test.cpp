@@ -33,8 +33,8 @@ class InstallTest : public ::testing::Test {
 
     // The game at `prefix`, started in a folder that has nothing of the game's in it.
     e2e::Outcome Play(const fs::path& prefix, const std::string& args) const {
-        return RunCommand("cd " + Quote(dir / "elsewhere") + " && " + kTimeout + Quote(prefix / "bin/boss-arena") +
-                          " --prefs prefs.json " + args + " </dev/null");
+        return RunCommand("cd " + Quote(dir / "elsewhere") + " && " + kTimeout +
+                          Quote(prefix / "bin/boss-arena") + " --prefs prefs.json " + args + " </dev/null");
     }
 
     fs::path dir;
@@ -61,15 +61,16 @@ std::pair<unsigned, unsigned> PngSize(const fs::path& path) {
 
 TEST_F(InstallTest, TheInstalledGameRunsFromAnyFolderAndItsDesktopFilesValidate) {
     const fs::path prefix = dir / "prefix", build = e2e::GameBinary().parent_path().parent_path();
-    const e2e::Outcome install =
-        RunCommand(kTimeout + Quote(BOSS_ARENA_CMAKE) + " --install " + Quote(build) + " --prefix " + Quote(prefix));
+    const e2e::Outcome install = RunCommand(kTimeout + Quote(BOSS_ARENA_CMAKE) + " --install " +
+                                            Quote(build) + " --prefix " + Quote(prefix));
     ASSERT_EQ(install.exitCode, 0) << install.out;
 
     const fs::path desktop = prefix / "share/applications" / (kAppId + ".desktop");
     const fs::path metainfo = prefix / "share/metainfo" / (kAppId + ".metainfo.xml");
-    for (const fs::path& file : {prefix / "share/boss-arena/data/GameData.json", prefix / "share/boss-arena/sounds/Ak.wav",
-                                 desktop, metainfo, prefix / "share/man/man6/boss-arena.6.gz",
-                                 prefix / "share/doc/boss-arena/copyright"})
+    for (const fs::path& file :
+         {prefix / "share/boss-arena/data/GameData.json", prefix / "share/boss-arena/sounds/Ak.wav",
+          prefix / "share/boss-arena/pictures/BgLarge-350x456.rgba", desktop, metainfo,
+          prefix / "share/man/man6/boss-arena.6.gz", prefix / "share/doc/boss-arena/copyright"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
     for (const unsigned size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/time/random.hpp"
@@ -162,6 +163,42 @@ TEST_F(ParticleEffectTest, ColourAndSizeRunFromStartToEndAndTheCapHolds) {
     p.age = 0.5f;
     EXPECT_FLOAT_EQ(e.SizeOf(p), 0.75f);
     EXPECT_EQ(e.ColorOf(p), (engine::Color{0.75f, 0, 0.25f, 0.75f}));
+}
+
+// Playing makes room for what the settings keep alive at once, well short of the cap, and that room
+// holds every particle alive through many cycles: the particles never move to a larger block.
+TEST_F(ParticleEffectTest, PlayMakesRoomForWhatStaysAliveAndTheParticlesNeverOutgrowIt) {
+    const struct {
+        const char* name;
+        float rate, lifetime, duration;
+        int burst;
+        bool loop;
+    } cases[] = {
+        {"trail", 50, 0.6f, 1, 0, true},
+        {"bursts shorter than their particles", 0, 1.0f, 0.25f, 12, true},
+        {"a burst and a stream", 30, 0.4f, 0.5f, 20, true},
+        {"one shot", 0, 0.5f, 0.5f, 40, false},
+    };
+    for (const auto& c : cases) {
+        ParticleEffect& e = Effect(c.name);
+        e.emissionRate = c.rate;
+        e.lifetime = c.lifetime;
+        e.duration = c.duration;
+        e.burst = c.burst;
+        e.loop = c.loop;
+        e.Owner().SetActive(true);
+        const size_t room = e.Particles().capacity();
+        EXPECT_LT(room, static_cast<size_t>(e.maxParticles)) << c.name;
+        const ParticleEffect::Particle* first = e.Particles().data();
+        int most = 0;
+        for (int i = 0; i < 300; ++i) {
+            RunFrames(1);
+            most = std::max(most, e.ParticleCount());
+        }
+        EXPECT_GT(most, 0) << c.name;
+        EXPECT_EQ(e.Particles().data(), first)
+            << c.name << ": " << most << " alive outgrew room for " << room;
+    }
 }
 
 TEST_F(ParticleEffectTest, DeactivatingTheObjectEndsTheEffectAndReactivatingReplaysIt) {
