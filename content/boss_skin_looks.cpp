@@ -15,10 +15,7 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
+using engine::math::Lerp;
 
 float Deg(float degrees) {
     return glm::radians(degrees);
@@ -230,18 +227,18 @@ void Body(Canvas& c, const Palette& p, bool scar) {
         c.Fill(part, p.pants, 0.25f);
         for (float side : {-1.0f, 1.0f})
             c.Stroke(part, {{side * Deg(95), kLegBottom}, {side * Deg(95), kLegTop}}, 0.012f,
-                     Mix(p.pants, {0, 0, 0, 1}, 0.4f));
+                     Lerp(p.pants, {0, 0, 0, 1}, 0.4f));
     }
     c.Band(Part::Torso, kTorsoBottom, kBeltHeight + 0.04f, p.pants, 0.25f);
-    const Color shade = Mix(p.skin, {0.25f, 0.08f, 0.05f, 1}, 0.35f);
+    const Color shade = Lerp(p.skin, {0.25f, 0.08f, 0.05f, 1}, 0.35f);
     // Chest: the lines under the pecs, nipples and a navel on the belly.
     for (float side : {-1.0f, 1.0f}) {
         c.Stroke(Part::Torso, {{side * Deg(6), 2.0f}, {side * Deg(28), 1.95f}, {side * Deg(50), 2.04f}},
                  0.05f, shade, 0.35f);
-        c.Spot(Part::Torso, side * Deg(30), 2.06f, {0.06f, 0.06f}, Mix(shade, {0.4f, 0.1f, 0.1f, 1}, 0.3f));
+        c.Spot(Part::Torso, side * Deg(30), 2.06f, {0.06f, 0.06f}, Lerp(shade, {0.4f, 0.1f, 0.1f, 1}, 0.3f));
     }
-    c.Spot(Part::Torso, 0, 1.58f, {0.05f, 0.07f}, Mix(shade, {0, 0, 0, 1}, 0.3f));
-    c.Spot(Part::Torso, 0, 2.1f, {0.3f, 0.34f}, Mix(p.skin, p.brows, 0.6f), 0.5f, 0.9f);  // chest hair
+    c.Spot(Part::Torso, 0, 1.58f, {0.05f, 0.07f}, Lerp(shade, {0, 0, 0, 1}, 0.3f));
+    c.Spot(Part::Torso, 0, 2.1f, {0.3f, 0.34f}, Lerp(p.skin, p.brows, 0.6f), 0.5f, 0.9f);  // chest hair
     // A tattooed band round the right upper arm.
     c.Band(Part::ArmR, 2.1f, 2.13f, {0.12f, 0.14f, 0.2f, 1}, 0, 0.85f);
     c.Band(Part::ArmR, 2.22f, 2.25f, {0.12f, 0.14f, 0.2f, 1}, 0, 0.85f);
@@ -251,12 +248,12 @@ void Body(Canvas& c, const Palette& p, bool scar) {
                  {0.12f, 0.14f, 0.2f, 1}, 0.85f);
     }
     // Stubble on the cheeks and chin.
-    c.Spot(Part::Head, 0, 0.17f, {0.75f, 0.16f}, Mix(p.skin, {0.3f, 0.3f, 0.35f, 1}, 0.4f), 0.45f, 0.8f);
+    c.Spot(Part::Head, 0, 0.17f, {0.75f, 0.16f}, Lerp(p.skin, {0.3f, 0.3f, 0.35f, 1}, 0.4f), 0.45f, 0.8f);
     if (scar)
         c.Stroke(Part::Head, {{-0.55f, 0.62f}, {-0.38f, 0.5f}, {-0.28f, 0.33f}}, 0.02f,
-                 Mix(p.skin, {0.95f, 0.8f, 0.78f, 1}, 0.6f));
+                 Lerp(p.skin, {0.95f, 0.8f, 0.78f, 1}, 0.6f));
     // The ears and the nose are a touch redder.
-    c.Spot(Part::Head, 0, 0.34f, {0.16f, 0.13f}, Mix(p.skin, {0.9f, 0.3f, 0.25f, 1}, 0.25f), 1, 0.7f);
+    c.Spot(Part::Head, 0, 0.34f, {0.16f, 0.13f}, Lerp(p.skin, {0.9f, 0.3f, 0.25f, 1}, 0.25f), 1, 0.7f);
 }
 
 void Hurt25(Canvas& c) {
