@@ -5,7 +5,7 @@
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_manager.hpp"
+#include "ui/bar_look.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
@@ -13,22 +13,14 @@
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
-namespace {
-
-const GameConfig& Config() {
-    return *GameManager::Instance()->gameData->gameConfig;
-}
-
-}  // namespace
-
 void GroupItem::SetInfo(int _groupType, std::shared_ptr<GroupData> _groupData, WeaponBar& _weaponBar) {
     groupType = static_cast<GroupType>(_groupType + 1);
     groupData = std::move(_groupData);
     weaponBar = _weaponBar;
-    groupImt->SetSprite(Config().groups.at(static_cast<size_t>(groupType)));
-    barImg->SetSprite(Config().barNormal);
+    groupImt->SetSprite(bar_look::Sprites().groups.at(static_cast<size_t>(groupType)));
+    barImg->SetSprite(bar_look::Sprites().barNormal);
     if (firstWeaponImg && !groupData->WeaponIds.empty())
-        firstWeaponImg->SetSprite(Config().weapons.at(static_cast<size_t>(groupData->WeaponIds.front()) - 1));
+        firstWeaponImg->SetSprite(bar_look::WeaponIcon(groupData->WeaponIds.front()));
     CreateWeapon(*weaponBar->weaponParent.at(static_cast<size_t>(groupType) - 1));
 }
 
@@ -58,5 +50,6 @@ void GroupItem::OnDisabled() {
 }
 
 void GroupItem::GroupItemClickCallback(const GroupItemClickEvent& e) {
-    barImg->SetSprite(groupType == e.GroupType ? Config().barClick : Config().barNormal);
+    bar_look::ShowChosen(*barImg, groupType == e.GroupType, bar_look::Sprites().barNormal,
+                         bar_look::Sprites().barClick);
 }

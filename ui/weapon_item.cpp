@@ -4,23 +4,15 @@
 
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/game_manager.hpp"
+#include "ui/bar_look.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
-namespace {
-
-const GameConfig& Config() {
-    return *GameManager::Instance()->gameData->gameConfig;
-}
-
-}  // namespace
-
 void WeaponItem::SetInfo(WeaponType _weaponType) {
     weaponType = _weaponType;
     Owner().SetName("WeaponItem_" + std::string(EnumName(weaponType)));
-    weaponImg->SetSprite(Config().weapons.at(static_cast<size_t>(weaponType) - 1));
+    weaponImg->SetSprite(bar_look::WeaponIcon(weaponType));
 }
 
 void WeaponItem::OnClick() {
@@ -40,5 +32,6 @@ void WeaponItem::OnDisabled() {
 }
 
 void WeaponItem::WeaponItemClickCallback(const WeaponItemClickEvent& e) {
-    barImg->SetSprite(weaponType == e.WeaponType ? Config().gunClick : Config().gunNormal);
+    bar_look::ShowChosen(*barImg, weaponType == e.WeaponType, bar_look::Sprites().gunNormal,
+                         bar_look::Sprites().gunClick);
 }

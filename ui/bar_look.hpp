@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/texture.hpp"
+#include "engine/ui/image.hpp"
+#include "game/game_config.hpp"
+#include "game/game_enums.hpp"
+
+// The look the bar's group and weapon buttons share: the game's sprites, a weapon's icon, and a
+// background that shows its pressed sprite while the button's own choice is the chosen one.
+namespace bar_look {
+
+const GameConfig& Sprites();
+const std::shared_ptr<engine::Sprite>& WeaponIcon(WeaponType type);
+void ShowChosen(engine::Image& background, bool chosen, const std::shared_ptr<engine::Sprite>& normal,
+                const std::shared_ptr<engine::Sprite>& pressed);
+
+}  // namespace bar_look
