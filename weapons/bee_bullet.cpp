@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "boss/boss_controller.hpp"
-#include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/time/time.hpp"
 #include "game/game_config.hpp"
@@ -29,21 +28,21 @@ void BeeBullet::OnPhysicsStep() {
 }
 
 void BeeBullet::OnContact(const engine::Contact& contact) {
-    engine::SceneObject& hit = contact.OtherObject();
-    if (hit.CompareTag(Tags::BossRagdoll)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-        BossController& boss = *Hub().bossController;
-        boss.TakeDamage(damage, true, true);
-        animator->SetEnabled(false);
-        boss.ragdollToggle->AddForce(Config().forceBee);
-        Manager().pooler->SpawnEffect(EffectType::BeeHit, hit.GetTransform().Position(), nullptr);
-        boss.stringedParent->Owner().SetActive(true);
-        boss.stringedHand->Owner().SetActive(true);
-    } else if (hit.CompareTag(Tags::Ground)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-        animator->SetEnabled(false);
-        Manager().pooler->SpawnEffect(EffectType::BeeHit, GetTransform().Position(), nullptr);
+    switch (FallOnTouch(contact, *rigid, IsMove, &GameConfig::forceBee)) {
+        case Touch::Boss: {
+            animator->SetEnabled(false);
+            Manager().pooler->SpawnEffect(EffectType::BeeHit, contact.OtherObject().GetTransform().Position(),
+                                          nullptr);
+            BossController& boss = *Hub().bossController;
+            boss.stringedParent->Owner().SetActive(true);
+            boss.stringedHand->Owner().SetActive(true);
+            break;
+        }
+        case Touch::Ground:
+            animator->SetEnabled(false);
+            Manager().pooler->SpawnEffect(EffectType::BeeHit, GetTransform().Position(), nullptr);
+            break;
+        case Touch::Other:
+            break;
     }
 }

@@ -4,10 +4,14 @@
 
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
+#include "boss/ragdoll_toggle.hpp"
+#include "engine/physics/contact.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
+#include "game/game_config.hpp"
 #include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
@@ -75,4 +79,18 @@ void Bullet::SetMeshRotate() {
 
 void Bullet::DestroySelf() {
     Owner().GetWorld().DestroyNow(Owner());
+}
+
+Bullet::Touch Bullet::FallOnTouch(const engine::Contact& contact, engine::RigidBody& rigid, bool& isMove,
+                                  float GameConfig::*force) {
+    engine::SceneObject& hit = contact.OtherObject();
+    const bool boss = hit.CompareTag(Tags::BossRagdoll);
+    if (!boss && !hit.CompareTag(Tags::Ground)) return Touch::Other;
+    isMove = false;
+    rigid.SetUseGravity(true);
+    if (!boss) return Touch::Ground;
+    BossController& controller = *Hub().bossController;
+    controller.TakeDamage(damage, true, true);
+    controller.ragdollToggle->AddForce(Config().*force);
+    return Touch::Boss;
 }

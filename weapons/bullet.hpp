@@ -8,6 +8,10 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
 
+namespace engine {
+struct Contact;
+class RigidBody;
+}  // namespace engine
 class GameConfig;
 class GameController;
 class GameManager;
@@ -39,6 +43,13 @@ class Bullet : public engine::Component {
     void SetInfoTowards(std::int32_t _damage, engine::Vector3 target);
     // Gone at once: a projectile that touches two of the boss's parts in one step hits once.
     void DestroySelf();
+
+    // The touch of the projectiles that physics flies (the bee, the teeth): on the boss's body they
+    // stop being steered and fall, take `damage` from the boss and throw its ragdoll by the config's
+    // `force`; on the floor they stop and fall. Says which of the two it was, if either.
+    enum class Touch { Other, Boss, Ground };
+    Touch FallOnTouch(const engine::Contact& contact, engine::RigidBody& rigid, bool& isMove,
+                      float GameConfig::*force);
 
     // The hubs a projectile reaches; a missing one stops the step that needs it.
     static GameManager& Manager();
