@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/model_parts.hpp"
+#include "content/particle_layer.hpp"
 #include "content/weapon_content.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
@@ -77,6 +78,39 @@ SceneObject& AkBullet(engine::World& world) {
     return bullet.Owner();
 }
 
+// Fire at the nozzle, and a smoke trail from it left behind in the air.
+constexpr ParticleLayer kRocketTrail{.name = "rocketTrail",
+                                     .at = {0, 0, -0.45f},
+                                     .euler = {0, 180, 0},
+                                     .shape = ParticleShape::Smoke,
+                                     .blend = BlendMode::Transparent,
+                                     .tuning = {.emissionRate = 50,
+                                                .lifetime = 0.6f,
+                                                .lifetimeRandomness = 0.3f,
+                                                .speed = 0.5f,
+                                                .spreadAngle = 20,
+                                                .startSize = 0.14f,
+                                                .endSize = 0.8f,
+                                                .sizeCurve = 0.5f,
+                                                .startColor = {0.95f, 0.9f, 0.85f, 0},
+                                                .midColor = engine::Color{0.8f, 0.77f, 0.74f, 0.65f},
+                                                .midColorAt = 0.15f,
+                                                .endColor = {0.6f, 0.6f, 0.6f, 0},
+                                                .drag = 1,
+                                                .randomRotation = true,
+                                                .spinSpeed = 60}};
+constexpr ParticleLayer kRocketFire{.name = "rocketFire",
+                                    .shape = ParticleShape::Dot,
+                                    .blend = BlendMode::Additive,
+                                    .tuning = {.emissionRate = 60,
+                                               .lifetime = 0.1f,
+                                               .speed = 2,
+                                               .spreadAngle = 8,
+                                               .startSize = 0.22f,
+                                               .endSize = 0.06f,
+                                               .startColor = {2, 1.5f, 0.7f, 1},
+                                               .endColor = {1, 0.3f, 0.05f, 0}}};
+
 SceneObject& Rocket(engine::World& world) {
     SceneObject* model = nullptr;
     RocketBullet& rocket = ProjectileObject<RocketBullet>(
@@ -96,38 +130,7 @@ SceneObject& Rocket(engine::World& world) {
              {0, 0, -0.26f}, {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
     auto flame = Material::Unlit("rocketFlame", {1, 0.6f, 0.15f, 0.9f}, BlendMode::Additive);
     Part(world, "flame", m, PrimitiveMesh::Cone(0.07f, 0.2f, 10), flame, {0, 0, -0.4f}, {-90, 0, 0});
-    // Fire at the nozzle, and a smoke trail from it left behind in the air.
-    SceneObject& trail = world.CreateObject("rocketTrail", &m);
-    trail.GetTransform().SetLocalPosition({0, 0, -0.45f});
-    trail.GetTransform().SetLocalEulerAngles({0, 180, 0});
-    auto& smoke = trail.AddComponent<ParticleEffect>();
-    smoke.emissionRate = 50;
-    smoke.lifetime = 0.6f;
-    smoke.lifetimeRandomness = 0.3f;
-    smoke.speed = 0.5f;
-    smoke.spreadAngle = 20;
-    smoke.drag = 1;
-    smoke.startSize = 0.14f;
-    smoke.endSize = 0.8f;
-    smoke.sizeCurve = 0.5f;
-    smoke.randomRotation = true;
-    smoke.spinSpeed = 60;
-    smoke.startColor = {0.95f, 0.9f, 0.85f, 0};
-    smoke.midColor = Color{0.8f, 0.77f, 0.74f, 0.65f};
-    smoke.midColorAt = 0.15f;
-    smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
-    smoke.SetLook(ParticleShape::Smoke, BlendMode::Transparent);
-    SceneObject& fireObject = world.CreateObject("rocketFire", &trail.GetTransform());
-    auto& fire = fireObject.AddComponent<ParticleEffect>();
-    fire.emissionRate = 60;
-    fire.lifetime = 0.1f;
-    fire.speed = 2;
-    fire.spreadAngle = 8;
-    fire.startSize = 0.22f;
-    fire.endSize = 0.06f;
-    fire.startColor = {2, 1.5f, 0.7f, 1};
-    fire.endColor = {1, 0.3f, 0.05f, 0};
-    fire.SetLook(ParticleShape::Dot, BlendMode::Additive);
+    AddParticles(world, AddParticles(world, *model, kRocketTrail).Owner(), kRocketFire);
     return rocket.Owner();
 }
 
