@@ -9,6 +9,7 @@
 
 #include "boss/stay_in_view.hpp"
 #include "content/looks.hpp"
+#include "content/particle_layer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/contact_shadow.hpp"
@@ -133,10 +134,12 @@ vec3 Picture(vec3 c, float px, float py, float x, float y, float w, float f) {
     if (std::abs(dx) > w / 2 + f || std::abs(dy) > h / 2 + f) return c;
     const float frame = Band(dx, -w / 2, w / 2, f) * Band(dy, -h / 2, h / 2, f);
     const float border = 0.07f;
-    const float inside = Band(dx, -w / 2 + border, w / 2 - border, f) * Band(dy, -h / 2 + border, h / 2 - border, f);
+    const float inside =
+        Band(dx, -w / 2 + border, w / 2 - border, f) * Band(dy, -h / 2 + border, h / 2 - border, f);
     const float v = (dy + h / 2) / h;
     const float hill = 0.38f + 0.12f * std::sin(dx * 4.1f + x) + 0.05f * std::sin(dx * 9.7f);
-    vec3 scene = glm::mix(vec3(0.93f, 0.78f, 0.55f), vec3(0.50f, 0.68f, 0.85f), std::clamp(v * 1.4f - 0.3f, 0.0f, 1.0f));
+    vec3 scene = glm::mix(vec3(0.93f, 0.78f, 0.55f), vec3(0.50f, 0.68f, 0.85f),
+                          std::clamp(v * 1.4f - 0.3f, 0.0f, 1.0f));
     scene = glm::mix(scene, vec3(0.27f, 0.42f, 0.30f), std::clamp((hill - v) / f * 0.4f + 0.5f, 0.0f, 1.0f));
     const vec3 gilt = vec3(0.55f, 0.42f, 0.22f) * (dy > 0 || dx < 0 ? 1.1f : 0.8f);
     return glm::mix(c, glm::mix(gilt, scene, inside), frame);
@@ -191,10 +194,10 @@ std::shared_ptr<engine::Sprite> Backdrop(const char* name, int width, int height
     const vec3 floorColor = vec3(0.42f, 0.29f, 0.19f) * RoomLight({0, 1, 0}) * 0.7f;
     struct Column {
         bool side;
-        float t;       // where the ray meets the wall, as a share of the way to the backdrop
-        float x, z;    // the wall's point
+        float t;     // where the ray meets the wall, as a share of the way to the backdrop
+        float x, z;  // the wall's point
         Along along;
-        vec3 light;    // the wall's, darkened towards the corner
+        vec3 light;  // the wall's, darkened towards the corner
     };
     std::vector<Column> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
@@ -264,7 +267,7 @@ std::shared_ptr<engine::Texture> FloorBoards() {
     const vec3 oak{0.60f, 0.43f, 0.29f};
     struct Column {
         int board;
-        float seam;   // the share of the texel off the gap between boards
+        float seam;  // the share of the texel off the gap between boards
         float sinGrain, cosGrain;
         float shade;  // towards the side walls
     };
@@ -272,10 +275,9 @@ std::shared_ptr<engine::Texture> FloorBoards() {
     for (int col = 0; col < kWidth; ++col) {
         const float x = -Arena::kWallX + (col + 0.5f) * fx;
         const float across = x / kBoard + 0.5f;
-        columns[static_cast<size_t>(col)] = {static_cast<int>(std::floor(across)),
-                                             1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
-                                             std::sin(x * kGrain), std::cos(x * kGrain),
-                                             Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
+        columns[static_cast<size_t>(col)] = {
+            static_cast<int>(std::floor(across)), 1 - Pulse(across - 0.02f, 0.04f, fx / kBoard),
+            std::sin(x * kGrain), std::cos(x * kGrain), Occlusion(Arena::kWallX - std::abs(x), 0.7f, 0.45f)};
     }
     ForEachRow(kDepth, [&](int row) {
         const float z = kFloorFrontZ + (row + 0.5f) * fz;
@@ -325,15 +327,24 @@ SceneObject& Marker(engine::World& world, const std::string& name, Vector3 at,
     return o;
 }
 
-engine::ParticleEffect& Effect(SceneObject& o, engine::ParticleShape shape, Color start, Color end,
-                               engine::BlendMode blend) {
-    auto& effect = o.AddComponent<engine::ParticleEffect>();
-    effect.startColor = start;
-    effect.endColor = end;
-    effect.randomRotation = true;
-    effect.SetLook(shape, blend);
-    return effect;
-}
+// The layers are wrapped by hand, a few lines each: formatted, every field would take a line.
+// clang-format off
+// Smoke off the boss's chest, and the glow of a shock on it.
+constexpr ParticleLayer kBossSmoke{.name = "bossSmoke", .at = {0, 0.3f, -0.2f}, .euler = {-90, 0, 0},
+    .shape = engine::ParticleShape::Smoke, .blend = engine::BlendMode::Transparent,
+    .tuning = {.emissionRate = 18, .lifetime = 1.6f, .lifetimeRandomness = 0.3f, .speed = 1.1f,
+               .emitRadius = 0.25f, .startSize = 0.35f, .endSize = 1.8f, .sizeCurve = 0.6f,
+               .startColor = {0.2f, 0.18f, 0.17f, 0}, .midColor = engine::Color{0.2f, 0.18f, 0.17f, 0.75f},
+               .midColorAt = 0.25f, .endColor = {0.45f, 0.45f, 0.45f, 0}, .gravity = -0.1f, .drag = 0.5f,
+               .randomRotation = true, .spinSpeed = 40}};
+// Blended, so it shows blue on the white skeleton too.
+constexpr ParticleLayer kLightingDot{.name = "fxLightingDot", .at = {0, 0.45f, -0.35f},
+    .shape = engine::ParticleShape::Flare, .blend = engine::BlendMode::Transparent,
+    .tuning = {.emissionRate = 30, .lifetime = 0.16f, .speed = 0.3f, .spreadAngle = 180, .emitRadius = 0.3f,
+               .startSize = 0.7f, .endSize = 1.3f, .sizeRandomness = 0.3f,
+               .startColor = {0.55f, 0.8f, 1, 0.85f}, .endColor = {0.3f, 0.5f, 1, 0},
+               .randomRotation = true}};
+// clang-format on
 
 // The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it. The
 // panel, the tail and the line sit on "bubbleBody", which keeps them on the screen, and are drawn over
@@ -418,7 +429,8 @@ void AddBackdrops(ContentCatalog& catalog) {
     auto boards = std::make_shared<engine::Sprite>();
     boards->name = kFloorBoards;
     boards->texture = FloorBoards();
-    boards->rect = {0, 0, static_cast<float>(boards->texture->width), static_cast<float>(boards->texture->height)};
+    boards->rect = {0, 0, static_cast<float>(boards->texture->width),
+                    static_cast<float>(boards->texture->height)};
     catalog.Add(boards);
 }
 
@@ -493,39 +505,11 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     arena.bossBoxMiddle = Marker(world, "bossBoxMiddle", {0, 0.2f, 0}, &pelvis).GetTransform();
     arena.lightingObj = Marker(world, "lightingObj", {0, 0.45f, -0.3f}, &chest);
 
-    SceneObject& smoke = Marker(world, "bossSmoke", {0, 0.3f, -0.2f}, &chest);
-    smoke.GetTransform().SetLocalEulerAngles({-90, 0, 0});
-    auto& puff = Effect(smoke, engine::ParticleShape::Smoke, {0.2f, 0.18f, 0.17f, 0},
-                        {0.45f, 0.45f, 0.45f, 0}, engine::BlendMode::Transparent);
-    puff.midColor = Color{0.2f, 0.18f, 0.17f, 0.75f};
-    puff.midColorAt = 0.25f;
-    puff.emissionRate = 18;
-    puff.lifetime = 1.6f;
-    puff.lifetimeRandomness = 0.3f;
-    puff.speed = 1.1f;
-    puff.spreadAngle = 25;
-    puff.emitRadius = 0.25f;
-    puff.drag = 0.5f;
-    puff.startSize = 0.35f;
-    puff.endSize = 1.8f;
-    puff.sizeCurve = 0.6f;
-    puff.spinSpeed = 40;
-    puff.gravity = -0.1f;
+    SceneObject& smoke = AddParticles(world, chest.Owner(), kBossSmoke).Owner();
     smoke.SetActive(false);
     arena.bossSmoke = smoke;
 
-    SceneObject& glow = Marker(world, "fxLightingDot", {0, 0.45f, -0.35f}, &chest);
-    // Blended, so it shows blue on the white skeleton too.
-    auto& sparks = Effect(glow, engine::ParticleShape::Flare, {0.55f, 0.8f, 1, 0.85f}, {0.3f, 0.5f, 1, 0},
-                          engine::BlendMode::Transparent);
-    sparks.emissionRate = 30;
-    sparks.lifetime = 0.16f;
-    sparks.speed = 0.3f;
-    sparks.spreadAngle = 180;
-    sparks.emitRadius = 0.3f;
-    sparks.startSize = 0.7f;
-    sparks.endSize = 1.3f;
-    sparks.sizeRandomness = 0.3f;
+    SceneObject& glow = AddParticles(world, chest.Owner(), kLightingDot).Owner();
     glow.SetActive(false);
     arena.fxLightingDot = glow;
 
@@ -541,9 +525,9 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     // Cast back from the key light, but steeper than it: long shadows would need their shapes.
     shadow.direction = engine::math::Euler(kKeyAngles) * engine::math::Forward + Vector3(0, -0.8f, 0);
     const std::tuple<const char*, Vector3, float> casters[] = {
-        {"Pelvis", {0, 0, 0}, 0.9f},         {"Chest", {0, 0.3f, 0}, 0.9f},
-        {"Head", {0, 0.3f, 0}, 0.55f},       {"LowerArm_L", {0, -0.5f, 0}, 0.3f},
-        {"LowerArm_R", {0, -0.5f, 0}, 0.3f}, {"LowerLeg_L", {0, -0.62f, 0}, 0.55f},
+        {"Pelvis", {0, 0, 0}, 0.9f},           {"Chest", {0, 0.3f, 0}, 0.9f},
+        {"Head", {0, 0.3f, 0}, 0.55f},         {"LowerArm_L", {0, -0.5f, 0}, 0.3f},
+        {"LowerArm_R", {0, -0.5f, 0}, 0.3f},   {"LowerLeg_L", {0, -0.62f, 0}, 0.55f},
         {"LowerLeg_R", {0, -0.62f, 0}, 0.55f},
     };
     for (const auto& [bone, offset, radius] : casters)

@@ -78,38 +78,21 @@ SceneObject& AkBullet(engine::World& world) {
     return bullet.Owner();
 }
 
+// The layers are wrapped by hand, a few lines each: formatted, every field would take a line.
+// clang-format off
 // Fire at the nozzle, and a smoke trail from it left behind in the air.
-constexpr ParticleLayer kRocketTrail{.name = "rocketTrail",
-                                     .at = {0, 0, -0.45f},
-                                     .euler = {0, 180, 0},
-                                     .shape = ParticleShape::Smoke,
-                                     .blend = BlendMode::Transparent,
-                                     .tuning = {.emissionRate = 50,
-                                                .lifetime = 0.6f,
-                                                .lifetimeRandomness = 0.3f,
-                                                .speed = 0.5f,
-                                                .spreadAngle = 20,
-                                                .startSize = 0.14f,
-                                                .endSize = 0.8f,
-                                                .sizeCurve = 0.5f,
-                                                .startColor = {0.95f, 0.9f, 0.85f, 0},
-                                                .midColor = engine::Color{0.8f, 0.77f, 0.74f, 0.65f},
-                                                .midColorAt = 0.15f,
-                                                .endColor = {0.6f, 0.6f, 0.6f, 0},
-                                                .drag = 1,
-                                                .randomRotation = true,
-                                                .spinSpeed = 60}};
-constexpr ParticleLayer kRocketFire{.name = "rocketFire",
-                                    .shape = ParticleShape::Dot,
-                                    .blend = BlendMode::Additive,
-                                    .tuning = {.emissionRate = 60,
-                                               .lifetime = 0.1f,
-                                               .speed = 2,
-                                               .spreadAngle = 8,
-                                               .startSize = 0.22f,
-                                               .endSize = 0.06f,
-                                               .startColor = {2, 1.5f, 0.7f, 1},
-                                               .endColor = {1, 0.3f, 0.05f, 0}}};
+constexpr ParticleLayer kRocketTrail{.name = "rocketTrail", .at = {0, 0, -0.45f}, .euler = {0, 180, 0},
+    .shape = ParticleShape::Smoke, .blend = BlendMode::Transparent,
+    .tuning = {.emissionRate = 50, .lifetime = 0.6f, .lifetimeRandomness = 0.3f, .speed = 0.5f,
+               .spreadAngle = 20, .startSize = 0.14f, .endSize = 0.8f, .sizeCurve = 0.5f,
+               .startColor = {0.95f, 0.9f, 0.85f, 0}, .midColor = engine::Color{0.8f, 0.77f, 0.74f, 0.65f},
+               .midColorAt = 0.15f, .endColor = {0.6f, 0.6f, 0.6f, 0}, .drag = 1, .randomRotation = true,
+               .spinSpeed = 60}};
+constexpr ParticleLayer kRocketFire{.name = "rocketFire", .shape = ParticleShape::Dot,
+    .blend = BlendMode::Additive,
+    .tuning = {.emissionRate = 60, .lifetime = 0.1f, .speed = 2, .spreadAngle = 8, .startSize = 0.22f,
+               .endSize = 0.06f, .startColor = {2, 1.5f, 0.7f, 1}, .endColor = {1, 0.3f, 0.05f, 0}}};
+// clang-format on
 
 SceneObject& Rocket(engine::World& world) {
     SceneObject* model = nullptr;
