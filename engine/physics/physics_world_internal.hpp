@@ -1,7 +1,8 @@
 #pragma once
 
 // What the physics world's own sources share: the poses it hands Bullet, what it writes on the
-// Bullet objects it makes, and the records of its contact report.
+// Bullet objects it makes, and the records of its contact report. The benchmarks' raw-Bullet peers
+// compose their poses with it too, so that they mirror the world exactly.
 
 #include <btBulletDynamicsCommon.h>
 
