@@ -4,8 +4,8 @@
 
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
-#include "game/game_config.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/game_enums.hpp"
 
 // The look the bar's group and weapon buttons share: the game's sprites, a weapon's icon, and a
 // background that shows its pressed sprite while the button's own choice is the chosen one.
