@@ -10,6 +10,7 @@
 #include "boss/stay_in_view.hpp"
 #include "content/looks.hpp"
 #include "content/painted.hpp"
+#include "content/particle_layer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/contact_shadow.hpp"
@@ -323,15 +324,24 @@ SceneObject& Marker(engine::World& world, const std::string& name, Vector3 at,
     return o;
 }
 
-engine::ParticleEffect& Effect(SceneObject& o, engine::ParticleShape shape, Color start, Color end,
-                               engine::BlendMode blend) {
-    auto& effect = o.AddComponent<engine::ParticleEffect>();
-    effect.startColor = start;
-    effect.endColor = end;
-    effect.randomRotation = true;
-    effect.SetLook(shape, blend);
-    return effect;
-}
+// The layers are wrapped by hand, a few lines each: formatted, every field would take a line.
+// clang-format off
+// Smoke off the boss's chest, and the glow of a shock on it.
+constexpr ParticleLayer kBossSmoke{.name = "bossSmoke", .at = {0, 0.3f, -0.2f}, .euler = {-90, 0, 0},
+    .shape = engine::ParticleShape::Smoke, .blend = engine::BlendMode::Transparent,
+    .tuning = {.emissionRate = 18, .lifetime = 1.6f, .lifetimeRandomness = 0.3f, .speed = 1.1f,
+               .emitRadius = 0.25f, .startSize = 0.35f, .endSize = 1.8f, .sizeCurve = 0.6f,
+               .startColor = {0.2f, 0.18f, 0.17f, 0}, .midColor = engine::Color{0.2f, 0.18f, 0.17f, 0.75f},
+               .midColorAt = 0.25f, .endColor = {0.45f, 0.45f, 0.45f, 0}, .gravity = -0.1f, .drag = 0.5f,
+               .randomRotation = true, .spinSpeed = 40}};
+// Blended, so it shows blue on the white skeleton too.
+constexpr ParticleLayer kLightingDot{.name = "fxLightingDot", .at = {0, 0.45f, -0.35f},
+    .shape = engine::ParticleShape::Flare, .blend = engine::BlendMode::Transparent,
+    .tuning = {.emissionRate = 30, .lifetime = 0.16f, .speed = 0.3f, .spreadAngle = 180, .emitRadius = 0.3f,
+               .startSize = 0.7f, .endSize = 1.3f, .sizeRandomness = 0.3f,
+               .startColor = {0.55f, 0.8f, 1, 0.85f}, .endColor = {0.3f, 0.5f, 1, 0},
+               .randomRotation = true}};
+// clang-format on
 
 // The dialog bubble: a white panel with a tail pointing down at the boss, and the line in it. The
 // panel, the tail and the line sit on "bubbleBody", which keeps them on the screen, and are drawn over
@@ -492,39 +502,11 @@ Arena BuildArena(engine::World& world, const ContentCatalog& catalog) {
     arena.bossBoxMiddle = Marker(world, "bossBoxMiddle", {0, 0.2f, 0}, &pelvis).GetTransform();
     arena.lightingObj = Marker(world, "lightingObj", {0, 0.45f, -0.3f}, &chest);
 
-    SceneObject& smoke = Marker(world, "bossSmoke", {0, 0.3f, -0.2f}, &chest);
-    smoke.GetTransform().SetLocalEulerAngles({-90, 0, 0});
-    auto& puff = Effect(smoke, engine::ParticleShape::Smoke, {0.2f, 0.18f, 0.17f, 0},
-                        {0.45f, 0.45f, 0.45f, 0}, engine::BlendMode::Transparent);
-    puff.midColor = Color{0.2f, 0.18f, 0.17f, 0.75f};
-    puff.midColorAt = 0.25f;
-    puff.emissionRate = 18;
-    puff.lifetime = 1.6f;
-    puff.lifetimeRandomness = 0.3f;
-    puff.speed = 1.1f;
-    puff.spreadAngle = 25;
-    puff.emitRadius = 0.25f;
-    puff.drag = 0.5f;
-    puff.startSize = 0.35f;
-    puff.endSize = 1.8f;
-    puff.sizeCurve = 0.6f;
-    puff.spinSpeed = 40;
-    puff.gravity = -0.1f;
+    SceneObject& smoke = AddParticles(world, chest.Owner(), kBossSmoke).Owner();
     smoke.SetActive(false);
     arena.bossSmoke = smoke;
 
-    SceneObject& glow = Marker(world, "fxLightingDot", {0, 0.45f, -0.35f}, &chest);
-    // Blended, so it shows blue on the white skeleton too.
-    auto& sparks = Effect(glow, engine::ParticleShape::Flare, {0.55f, 0.8f, 1, 0.85f}, {0.3f, 0.5f, 1, 0},
-                          engine::BlendMode::Transparent);
-    sparks.emissionRate = 30;
-    sparks.lifetime = 0.16f;
-    sparks.speed = 0.3f;
-    sparks.spreadAngle = 180;
-    sparks.emitRadius = 0.3f;
-    sparks.startSize = 0.7f;
-    sparks.endSize = 1.3f;
-    sparks.sizeRandomness = 0.3f;
+    SceneObject& glow = AddParticles(world, chest.Owner(), kLightingDot).Owner();
     glow.SetActive(false);
     arena.fxLightingDot = glow;
 

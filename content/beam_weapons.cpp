@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/model_parts.hpp"
+#include "content/particle_layer.hpp"
 #include "content/weapon_content.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/pose_graph.hpp"
@@ -54,19 +55,45 @@ SceneObject& Locator(engine::World& world, const char* name, Transform& parent, 
     return o;
 }
 
-// A particle stream that runs while its object is active, drawn with `shape` and `blend`; the
-// caller sets how its particles fly and look.
-engine::ParticleEffect& Stream(SceneObject& o, engine::ParticleShape shape, BlendMode blend, float rate,
-                               float lifetime) {
-    auto& effect = o.AddComponent<engine::ParticleEffect>();
-    effect.loop = true;
-    effect.duration = 1;
-    effect.emissionRate = rate;
-    effect.lifetime = lifetime;
-    effect.speedRandomness = 0.3f;
-    effect.SetLook(shape, blend);
-    return effect;
-}
+// The layers are wrapped by hand, a few lines each: formatted, every field would take a line.
+// clang-format off
+// A white-hot core; round it the flame, lumps of fire that slow, swell and rise as they cool from
+// yellow to orange, and the smoke they leave. They run while the flamethrower fires.
+constexpr ParticleLayer kFlameCore{.name = "hotFireGunFx", .shape = engine::ParticleShape::Dot,
+    .blend = BlendMode::Additive,
+    .tuning = {.emissionRate = 90, .lifetime = 0.16f, .speed = 7, .speedRandomness = 0.3f, .spreadAngle = 5,
+               .startSize = 0.12f, .endSize = 0.45f, .startColor = {2, 1.9f, 1.5f, 1},
+               .midColor = engine::Color{1.6f, 1.1f, 0.4f, 0.8f}, .endColor = {1, 0.5f, 0.1f, 0}}};
+constexpr ParticleLayer kFlames{.name = "fireGunFx", .at = {0, 0, 0.05f},
+    .shape = engine::ParticleShape::Smoke, .blend = BlendMode::Additive,
+    .tuning = {.emissionRate = 70, .lifetime = 0.55f, .lifetimeRandomness = 0.3f, .speed = 8,
+               .speedRandomness = 0.3f, .spreadAngle = 11, .startSize = 0.2f, .endSize = 1.6f,
+               .sizeRandomness = 0.25f, .sizeCurve = 0.6f, .startColor = {1.6f, 0.9f, 0.3f, 0.9f},
+               .midColor = engine::Color{1.3f, 0.3f, 0.03f, 0.85f}, .midColorAt = 0.4f,
+               .endColor = {0.4f, 0.08f, 0.02f, 0}, .gravity = -0.2f, .drag = 1.2f, .randomRotation = true,
+               .spinSpeed = 180}};
+constexpr ParticleLayer kFlameSmoke{.name = "fireGunSmoke", .shape = engine::ParticleShape::Smoke,
+    .blend = BlendMode::Transparent,
+    .tuning = {.emissionRate = 22, .lifetime = 0.95f, .lifetimeRandomness = 0.3f, .speed = 6.5f,
+               .speedRandomness = 0.3f, .spreadAngle = 12, .startSize = 0.3f, .endSize = 1.9f,
+               .sizeCurve = 0.6f, .startColor = {0.2f, 0.18f, 0.16f, 0},
+               .midColor = engine::Color{0.18f, 0.16f, 0.15f, 0.45f}, .midColorAt = 0.45f,
+               .endColor = {0.3f, 0.3f, 0.3f, 0}, .gravity = -0.25f, .drag = 1.6f, .randomRotation = true,
+               .spinSpeed = 60}};
+
+// The discharge: sparks jumping off the tip round a flickering glow, while the electric gun zaps.
+constexpr ParticleLayer kDischarge{.name = "fx", .shape = engine::ParticleShape::Spark,
+    .blend = BlendMode::Additive,
+    .tuning = {.emissionRate = 60, .lifetime = 0.16f, .lifetimeRandomness = 0.5f, .speed = 4,
+               .speedRandomness = 0.6f, .spreadAngle = 180, .startSize = 0.06f, .endSize = 0.02f,
+               .startColor = {1.4f, 1.7f, 2.2f, 1}, .endColor = {0.25f, 0.45f, 1, 0}, .drag = 4,
+               .stretch = 0.04f}};
+constexpr ParticleLayer kDischargeGlow{.name = "fxGlow", .shape = engine::ParticleShape::Flare,
+    .blend = BlendMode::Additive,
+    .tuning = {.emissionRate = 25, .lifetime = 0.1f, .speed = 0, .speedRandomness = 0.3f, .startSize = 0.55f,
+               .endSize = 0.8f, .sizeRandomness = 0.3f, .startColor = {0.8f, 1.1f, 1.8f, 0.8f},
+               .endColor = {0.3f, 0.5f, 1, 0}, .randomRotation = true}};
+// clang-format on
 
 // The animator's two states: rest, and `fire` entered on every ShotAk.
 std::shared_ptr<const engine::PoseGraph> Graph(std::vector<engine::BoneTrack> fire, bool loop) {
@@ -223,52 +250,10 @@ engine::SceneObject& BuildFlame(engine::World& world, engine::Transform* parent)
     sensor.hitMask = Layers::BossMask | Layers::BossRagdollMask;
     SceneObject& muzzle = Locator(world, "posFire", n, {0, 0, 0.11f});
 
-    // A white-hot core; round it the flame, lumps of fire that slow, swell and rise as they cool from
-    // yellow to orange, and the smoke they leave.
-    SceneObject& hot = Locator(world, "hotFireGunFx", muzzle.GetTransform(), Vector3(0));
-    auto& core = Stream(hot, engine::ParticleShape::Dot, BlendMode::Additive, 90, 0.16f);
-    core.speed = 7;
-    core.spreadAngle = 5;
-    core.startSize = 0.12f;
-    core.endSize = 0.45f;
-    core.startColor = {2, 1.9f, 1.5f, 1};
-    core.midColor = Color{1.6f, 1.1f, 0.4f, 0.8f};
-    core.endColor = {1, 0.5f, 0.1f, 0};
-    SceneObject& fire = Locator(world, "fireGunFx", muzzle.GetTransform(), {0, 0, 0.05f});
-    auto& flames = Stream(fire, engine::ParticleShape::Smoke, BlendMode::Additive, 70, 0.55f);
-    flames.lifetimeRandomness = 0.3f;
-    flames.speed = 8;
-    flames.spreadAngle = 11;
-    flames.drag = 1.2f;
-    flames.gravity = -0.2f;
-    flames.startSize = 0.2f;
-    flames.endSize = 1.6f;
-    flames.sizeRandomness = 0.25f;
-    flames.sizeCurve = 0.6f;
-    flames.randomRotation = true;
-    flames.spinSpeed = 180;
-    flames.startColor = {1.6f, 0.9f, 0.3f, 0.9f};
-    flames.midColor = Color{1.3f, 0.3f, 0.03f, 0.85f};
-    flames.midColorAt = 0.4f;
-    flames.endColor = {0.4f, 0.08f, 0.02f, 0};
-    SceneObject& smokeObject = Locator(world, "fireGunSmoke", fire.GetTransform(), Vector3(0));
-    auto& smoke = Stream(smokeObject, engine::ParticleShape::Smoke, BlendMode::Transparent, 22, 0.95f);
-    smoke.lifetimeRandomness = 0.3f;
-    smoke.speed = 6.5f;
-    smoke.spreadAngle = 12;
-    smoke.drag = 1.6f;
-    smoke.gravity = -0.25f;
-    smoke.startSize = 0.3f;
-    smoke.endSize = 1.9f;
-    smoke.sizeCurve = 0.6f;
-    smoke.randomRotation = true;
-    smoke.spinSpeed = 60;
-    smoke.startColor = {0.2f, 0.18f, 0.16f, 0};
-    smoke.midColor = Color{0.18f, 0.16f, 0.15f, 0.45f};
-    smoke.midColorAt = 0.45f;
-    smoke.endColor = {0.3f, 0.3f, 0.3f, 0};
+    SceneObject& hot = AddParticles(world, muzzle, kFlameCore).Owner();
+    SceneObject& fire = AddParticles(world, muzzle, kFlames).Owner();
     // Under the flames wherever the two meet, so it never dims them.
-    smoke.drawOrder = -1;
+    AddParticles(world, fire, kFlameSmoke).drawOrder = -1;
 
     // A rumble as the fuel roars through.
     auto& flame = Finish<Flame>(root, mesh, muzzle, sensor,
@@ -323,28 +308,8 @@ engine::SceneObject& BuildElectronic(engine::World& world, engine::Transform* pa
     sensor.hitMask = Layers::BossMask | Layers::BossRagdollMask;
     SceneObject& muzzle = Locator(world, "posFire", emitter.GetTransform(), {0, 0, 0.05f});
 
-    // The discharge: sparks jumping off the tip round a flickering glow.
-    SceneObject& fx = Locator(world, "fx", muzzle.GetTransform(), Vector3(0));
-    auto& sparks = Stream(fx, engine::ParticleShape::Spark, BlendMode::Additive, 60, 0.16f);
-    sparks.lifetimeRandomness = 0.5f;
-    sparks.speed = 4;
-    sparks.speedRandomness = 0.6f;
-    sparks.spreadAngle = 180;
-    sparks.drag = 4;
-    sparks.stretch = 0.04f;
-    sparks.startSize = 0.06f;
-    sparks.endSize = 0.02f;
-    sparks.startColor = {1.4f, 1.7f, 2.2f, 1};
-    sparks.endColor = {0.25f, 0.45f, 1, 0};
-    SceneObject& tipGlow = Locator(world, "fxGlow", fx.GetTransform(), Vector3(0));
-    auto& glow = Stream(tipGlow, engine::ParticleShape::Flare, BlendMode::Additive, 25, 0.1f);
-    glow.speed = 0;
-    glow.startSize = 0.55f;
-    glow.endSize = 0.8f;
-    glow.sizeRandomness = 0.3f;
-    glow.randomRotation = true;
-    glow.startColor = {0.8f, 1.1f, 1.8f, 0.8f};
-    glow.endColor = {0.3f, 0.5f, 1, 0};
+    SceneObject& fx = AddParticles(world, muzzle, kDischarge).Owner();
+    AddParticles(world, fx, kDischargeGlow);
 
     // A hot white-blue core over a wide blue glow, both soft-edged; re-jagged about fourteen times a
     // second and flickering as it does.

@@ -6,6 +6,7 @@
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "ui/bar_look.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
@@ -25,7 +26,7 @@ void GroupItem::SetInfo(int _groupType, std::shared_ptr<GroupData> _groupData, W
     groupImt->SetSprite(Config().groups.at(static_cast<size_t>(groupType)));
     barImg->SetSprite(Config().barNormal);
     if (firstWeaponImg && !groupData->WeaponIds.empty())
-        firstWeaponImg->SetSprite(Config().weapons.at(static_cast<size_t>(groupData->WeaponIds.front()) - 1));
+        firstWeaponImg->SetSprite(bar_look::WeaponIcon(Config(), groupData->WeaponIds.front()));
     CreateWeapon(*weaponBar->weaponParent.at(static_cast<size_t>(groupType) - 1));
 }
 
@@ -55,5 +56,5 @@ void GroupItem::OnDisabled() {
 }
 
 void GroupItem::GroupItemClickCallback(const GroupItemClickEvent& e) {
-    barImg->SetSprite(groupType == e.GroupType ? Config().barClick : Config().barNormal);
+    bar_look::ShowChosen(*barImg, groupType == e.GroupType, Config().barNormal, Config().barClick);
 }

@@ -29,11 +29,8 @@ engine::Color TopPanel::BarColor(float percent) {
     // Red for the last fifth, so the bar warns before it runs out.
     constexpr float kRed = 0.2f;
     const float p = std::clamp(percent, 0.0f, 1.0f);
-    const auto mix = [](engine::Color a, engine::Color b, float t) {
-        return engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-    };
-    if (p >= 0.5f) return mix(kHalf, kFull, (p - 0.5f) / 0.5f);
-    if (p >= kRed) return mix(kLow, kHalf, (p - kRed) / (0.5f - kRed));
+    if (p >= 0.5f) return engine::math::Lerp(kHalf, kFull, (p - 0.5f) / 0.5f);
+    if (p >= kRed) return engine::math::Lerp(kLow, kHalf, (p - kRed) / (0.5f - kRed));
     return kLow;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/event_manager/event_manager.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "ui/bar_look.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
@@ -17,7 +18,7 @@ const GameConfig& WeaponItem::Config() const {
 void WeaponItem::SetInfo(WeaponType _weaponType) {
     weaponType = _weaponType;
     Owner().SetName("WeaponItem_" + std::string(EnumName(weaponType)));
-    weaponImg->SetSprite(Config().weapons.at(static_cast<size_t>(weaponType) - 1));
+    weaponImg->SetSprite(bar_look::WeaponIcon(Config(), weaponType));
 }
 
 void WeaponItem::OnClick() {
@@ -37,5 +38,5 @@ void WeaponItem::OnDisabled() {
 }
 
 void WeaponItem::WeaponItemClickCallback(const WeaponItemClickEvent& e) {
-    barImg->SetSprite(weaponType == e.WeaponType ? Config().gunClick : Config().gunNormal);
+    bar_look::ShowChosen(*barImg, weaponType == e.WeaponType, Config().gunNormal, Config().gunClick);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "boss/boss_controller.hpp"
-#include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/time/time.hpp"
 #include "sound/sound_controller.hpp"
@@ -27,21 +26,21 @@ void BeeBullet::OnPhysicsStep() {
 }
 
 void BeeBullet::OnContact(const engine::Contact& contact) {
-    engine::SceneObject& hit = contact.OtherObject();
-    if (hit.CompareTag(Tags::BossRagdoll)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-        BossController& boss = reach.Boss();
-        boss.TakeDamage(damage, true, true);
-        animator->SetEnabled(false);
-        boss.ragdollToggle->AddForce(Config().forceBee);
-        reach.Pooler().SpawnEffect(EffectType::BeeHit, hit.GetTransform().Position(), nullptr);
-        boss.stringedParent->Owner().SetActive(true);
-        boss.stringedHand->Owner().SetActive(true);
-    } else if (hit.CompareTag(Tags::Ground)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-        animator->SetEnabled(false);
-        reach.Pooler().SpawnEffect(EffectType::BeeHit, GetTransform().Position(), nullptr);
+    switch (FallOnTouch(contact, *rigid, IsMove, &GameConfig::forceBee)) {
+        case Touch::Boss: {
+            animator->SetEnabled(false);
+            reach.Pooler().SpawnEffect(EffectType::BeeHit, contact.OtherObject().GetTransform().Position(),
+                                       nullptr);
+            BossController& boss = reach.Boss();
+            boss.stringedParent->Owner().SetActive(true);
+            boss.stringedHand->Owner().SetActive(true);
+            break;
+        }
+        case Touch::Ground:
+            animator->SetEnabled(false);
+            reach.Pooler().SpawnEffect(EffectType::BeeHit, GetTransform().Position(), nullptr);
+            break;
+        case Touch::Other:
+            break;
     }
 }

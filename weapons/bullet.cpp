@@ -2,11 +2,15 @@
 
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
+#include "boss/ragdoll_toggle.hpp"
+#include "engine/physics/contact.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_config.hpp"
 #include "vocab/game_constants.hpp"
 #include "weapons/object_pooler.hpp"
 
@@ -58,4 +62,18 @@ void Bullet::SetMeshRotate() {
 
 void Bullet::DestroySelf() {
     Owner().GetWorld().DestroyNow(Owner());
+}
+
+Bullet::Touch Bullet::FallOnTouch(const engine::Contact& contact, engine::RigidBody& rigid, bool& isMove,
+                                  float GameConfig::*force) {
+    engine::SceneObject& hit = contact.OtherObject();
+    const bool boss = hit.CompareTag(Tags::BossRagdoll);
+    if (!boss && !hit.CompareTag(Tags::Ground)) return Touch::Other;
+    isMove = false;
+    rigid.SetUseGravity(true);
+    if (!boss) return Touch::Ground;
+    BossController& controller = reach.Boss();
+    controller.TakeDamage(damage, true, true);
+    controller.ragdollToggle->AddForce(Config().*force);
+    return Touch::Boss;
 }

@@ -9,6 +9,11 @@
 #include "engine/scene/transform.hpp"
 #include "weapons/weapon_reach.hpp"
 
+namespace engine {
+struct Contact;
+class RigidBody;
+}  // namespace engine
+
 // A projectile: flies straight at the boss from where SetInfo finds it, and on touching the boss's
 // body explodes, takes `damage` from the boss and is gone. It removes itself 5 s after it starts.
 // Base of the launchers' projectiles.
@@ -40,6 +45,12 @@ class Bullet : public engine::Component {
 
     // The tuning in its reach.
     const GameConfig& Config() const;
+    // The touch of the projectiles that physics flies (the bee, the teeth): on the boss's body they
+    // stop being steered and fall, take `damage` from the boss and throw its ragdoll by the config's
+    // `force`; on the floor they stop and fall. Says which of the two it was, if either.
+    enum class Touch { Other, Boss, Ground };
+    Touch FallOnTouch(const engine::Contact& contact, engine::RigidBody& rigid, bool& isMove,
+                      float GameConfig::*force);
     // The world position of the boss's middle and of its root.
     engine::Vector3 BossMiddle() const;
     engine::Vector3 BossRoot() const;

@@ -1,7 +1,5 @@
 #include "weapons/vampire_bullet.hpp"
 
-#include "boss/boss_controller.hpp"
-#include "boss/ragdoll_toggle.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
@@ -25,16 +23,6 @@ void VampireBullet::SetInfo(std::int32_t _damage, engine::Vector3 rotate) {
 }
 
 void VampireBullet::OnContact(const engine::Contact& contact) {
-    engine::SceneObject& hit = contact.OtherObject();
-    if (hit.CompareTag(Tags::BossRagdoll)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-        BossController& boss = reach.Boss();
-        boss.TakeDamage(damage, true, true);
-        boss.ragdollToggle->AddForce(Config().forceVampire);
-        if (auto* chomp = Owner().GetComponentInChildren<engine::Animator>()) chomp->SetEnabled(false);
-    } else if (hit.CompareTag(Tags::Ground)) {
-        IsMove = false;
-        rigid->SetUseGravity(true);
-    }
+    if (FallOnTouch(contact, *rigid, IsMove, &GameConfig::forceVampire) != Touch::Boss) return;
+    if (auto* chomp = Owner().GetComponentInChildren<engine::Animator>()) chomp->SetEnabled(false);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 // A benchmark main that, after the usual console report, prints the time ratio of each named
-// pair of benchmarks measured in the same run: "ratio <ours> / <peer> = x". A benchmark run with
-// repetitions is compared by its median. Repetitions run interleaved in random order unless the
-// command line says otherwise, so that the machine speeding up or slowing down during a run falls on
-// both sides of a ratio rather than on whichever side ran then.
+// pair of benchmarks measured in the same run: "ratio <ours> / <peer> = x". A benchmark is compared
+// by its CPU time, or by the time it asks to be measured by (real or manual) when it names one; one
+// run with repetitions by its median. Repetitions run interleaved in random order unless the command
+// line says otherwise, so that the machine speeding up or slowing down during a run falls on both
+// sides of a ratio rather than on whichever side ran then.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -23,11 +25,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             if (run.run_type == Run::RT_Iteration && !medians.contains(run.run_name.str())) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                times[run.run_name.str()] = Time(run);
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                        run.aggregate_unit == benchmark::kTime) {
                 medians.insert(run.run_name.str());
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                times[run.run_name.str()] = Time(run);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -35,11 +37,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> times;
 
   private:
+    static double Time(const Run& run) {
+        return run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+    }
     std::set<std::string> medians;
 };
 
-inline int RunWithRatios(int argc, char** argv,
-                         const std::vector<std::pair<std::string, std::string>>& pairs) {
+// `more`, when given, prints what else the benchmark reports from the times (by full run name, in
+// each benchmark's unit) after the ratios.
+inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
+                         const std::function<void(const std::map<std::string, double>&)>& more = {}) {
     // The default goes first: a flag given on the command line comes later and wins.
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> args{argv[0], interleave.data()};
@@ -56,6 +63,7 @@ inline int RunWithRatios(int argc, char** argv,
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
         std::printf("ratio %s / %s = %.3f\n", ours.c_str(), peer.c_str(), a->second / b->second);
     }
+    if (more) more(reporter.times);
     benchmark::Shutdown();
     return 0;
 }
