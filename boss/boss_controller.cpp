@@ -48,6 +48,14 @@ GameController& Hub() {
     return Need(GameController::Instance(), "the GameController");
 }
 
+// The weapon in the player's hand; None while there is none to answer.
+WeaponType HeldWeaponType() {
+    const GameController* hub = GameController::Instance();
+    if (!hub || !hub->weaponManager || !hub->weaponManager->weapon) return WeaponType::None;
+    const WeaponData* data = hub->weaponManager->weapon->weaponData.get();
+    return data ? data->weaponType : WeaponType::None;
+}
+
 }  // namespace
 
 const GameConfig& BossController::Config() {
@@ -168,7 +176,7 @@ void BossController::SetDialog() {
 }
 
 void BossController::SetDialog2() {
-    txtDialog->SetText(Config().GetDiablogBoss2());
+    txtDialog->SetText(Config().GetDiablogBoss2(HeldWeaponType()));
 }
 
 void BossController::SetMat(float pecent) {
