@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "boss/charactor_ragdoll.hpp"
 #include "boss/level_controller.hpp"
@@ -105,6 +106,7 @@ void BossController::SetInfo(std::int32_t _hp) {
 
 void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool isPlayIdle) {
     const GameConfig& config = Config();
+    const std::optional<engine::Vector3> hitPoint = std::exchange(nextHitPoint, std::nullopt);
     if (Hp <= 0) {
         startCheckTime = false;
         SetMat(config.bossDie);
@@ -117,6 +119,8 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     Hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, kMaxHp));
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
     Ui().topPanel->SetHp(ratio);
+    if (DamageNumbers* numbers = Ui().damageNumbers.Get())
+        numbers->Add(damage, hitPoint.value_or(Hub().levelController->bossBoxMiddle->Position()));
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     if (Hp <= 0) {
         OnDie();

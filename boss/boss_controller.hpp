@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/animation/animator.hpp"
@@ -47,6 +48,9 @@ class BossController : public engine::Component {
     engine::Job jobBossMat;
     // The death routine, which shows the game-over panel; a level loaded meanwhile ends it.
     engine::Job jobDie;
+    // Where the next hit lands, for its damage number: set by a hitter that knows, just before the
+    // hit. A hit without one shows its number at the body's middle.
+    std::optional<engine::Vector3> nextHitPoint;
 
     void OnFirstFrame() override;
     // The dialog timer.

@@ -182,6 +182,10 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
     // The taunt is read between the bars, which would hide it.
     arena.bubbleInView->above = engine::RectTransform::On(hud.bottomPanel->Owner());
     arena.bubbleInView->below = engine::RectTransform::On(hud.topPanel->Owner());
+    // The numbers keep off the bars and the bubble.
+    hud.damageNumbers->above = arena.bubbleInView->above;
+    hud.damageNumbers->below = arena.bubbleInView->below;
+    hud.damageNumbers->bubble = arena.bubbleInView->part;
 
     auto& controller = hub.AddComponent<GameController>();
     controller.inputController = input;

@@ -20,3 +20,5 @@ bool GameOptions::SlowMotionFinish() { return Read(SLOW_MOTION_FINISH, false); }
 void GameOptions::SetSlowMotionFinish(bool on) { Write(SLOW_MOTION_FINISH, on); }
 bool GameOptions::CameraShake() { return Read(CAMERA_SHAKE, true); }
 void GameOptions::SetCameraShake(bool on) { Write(CAMERA_SHAKE, on); }
+bool GameOptions::DamageNumbers() { return Read(DAMAGE_NUMBERS, true); }
+void GameOptions::SetDamageNumbers(bool on) { Write(DAMAGE_NUMBERS, on); }

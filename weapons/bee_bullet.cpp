@@ -34,6 +34,7 @@ void BeeBullet::OnContact(const engine::Contact& contact) {
         IsMove = false;
         rigid->SetUseGravity(true);
         BossController& boss = *Hub().bossController;
+        boss.nextHitPoint = GetTransform().Position();
         boss.TakeDamage(damage, true, true);
         animator->SetEnabled(false);
         boss.ragdollToggle->AddForce(Config().forceBee);

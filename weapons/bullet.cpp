@@ -61,7 +61,9 @@ void Bullet::OnTrigger(engine::Collider& other) {
     engine::Vector3 at = other.GetTransform().Position();
     at.z -= 2.3f;
     Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
-    Hub().bossController->TakeDamage(damage, true, true);
+    BossController& boss = *Hub().bossController;
+    boss.nextHitPoint = GetTransform().Position();
+    boss.TakeDamage(damage, true, true);
     DestroySelf();
 }
 

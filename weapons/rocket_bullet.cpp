@@ -22,6 +22,7 @@ void RocketBullet::OnTrigger(engine::Collider& other) {
     Manager().pooler->SpawnEffect(EffectType::RocketExplosion, at, nullptr);
     CameraShake::Kick(1.0f);
     BossController& boss = *Hub().bossController;
+    boss.nextHitPoint = GetTransform().Position();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceRocket);
     Sound().PlayOneShot(SoundType::Rocket, 1.0f, false);

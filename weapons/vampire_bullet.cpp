@@ -31,6 +31,7 @@ void VampireBullet::OnContact(const engine::Contact& contact) {
         IsMove = false;
         rigid->SetUseGravity(true);
         BossController& boss = *Hub().bossController;
+        boss.nextHitPoint = GetTransform().Position();
         boss.TakeDamage(damage, true, true);
         boss.ragdollToggle->AddForce(Config().forceVampire);
         if (auto* chomp = Owner().GetComponentInChildren<engine::Animator>()) chomp->SetEnabled(false);

@@ -42,6 +42,7 @@ void WaterMelonBullet::OnTrigger(engine::Collider& other) {
         waterMelonPrefab->Owner(), at, engine::math::Euler(GetTransform().LocalEulerAngles()), nullptr);
     broken.GetComponent<WaterMelonBreak>()->AddForce();
     BossController& boss = *Hub().bossController;
+    boss.nextHitPoint = GetTransform().Position();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceWaterMelon);
     Manager().pooler->SpawnEffect(EffectType::NemDua, at, nullptr);
