@@ -22,17 +22,51 @@ long allocations = 0;
 
 }  // namespace
 
-// Every allocation of this program is counted. Not inlined, or GCC pairs malloc and free across
-// call sites and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+// Every allocation of this program is counted. Each plain form of new and delete is replaced, so
+// none pairs with the library's (or a sanitizer's) own; none is inlined, or GCC pairs malloc and free
+// across call sites and warns of a mismatch.
+namespace {
+
+void* Counted(std::size_t size) noexcept {
     ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* CountedOrThrow(std::size_t size) {
+    if (void* memory = Counted(size)) return memory;
     throw std::bad_alloc();
+}
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    return CountedOrThrow(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return CountedOrThrow(size);
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Counted(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Counted(size);
 }
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
+[[gnu::noinline]] void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
