@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/screen/screen.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 
 namespace {
 

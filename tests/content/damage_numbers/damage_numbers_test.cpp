@@ -13,7 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/screen/screen.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 #include "ui/settings_panel.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // The game's tuning: weapon bar pictures, push forces, the boss's looks and its dialog lines.
 class GameConfig {
