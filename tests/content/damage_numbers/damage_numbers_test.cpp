@@ -13,8 +13,8 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/screen/screen.hpp"
-#include "vocab/game_options.hpp"
 #include "ui/settings_panel.hpp"
+#include "vocab/game_options.hpp"
 
 namespace {
 
