@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "boss/boss_death.hpp"
 #include "boss/boss_idle_life.hpp"
@@ -58,6 +60,7 @@ void BossController::SetInfo(std::int32_t _hp) {
 void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool isPlayIdle) {
     const GameConfig& config = Config();
     const BossLooks looks(*this);
+    const std::optional<engine::Vector3> hitPoint = std::exchange(nextHitPoint, std::nullopt);
     if (Hp <= 0) {
         startCheckTime = false;
         looks.Set(config.bossDie);
@@ -70,6 +73,7 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     Hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, kMaxHp));
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
     showHp(ratio);
+    if (showDamage) showDamage(damage, hitPoint.value_or(level->bossBoxMiddle->Position()));
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     if (Hp <= 0)
         BossDeath(*this).Start();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,8 @@ class BossController : public engine::Component {
     std::shared_ptr<PlayerProfile> profile;
     std::function<const WeaponData*()> heldWeaponData;
     std::function<void(float share)> showHp;
+    // The damage of a hit and where it landed, for the numbers that rise from it.
+    std::function<void(std::int32_t damage, engine::Vector3 at)> showDamage;
     std::function<void()> showWin;
     std::int32_t HpInit = 0;
     std::int32_t Hp = 0;
@@ -63,6 +66,9 @@ class BossController : public engine::Component {
     engine::Job jobBossMat;
     // The death routine, which shows the game-over panel; a level loaded meanwhile ends it.
     engine::Job jobDie;
+    // Where the next hit lands, for its damage number: set by a hitter that knows, just before the
+    // hit. A hit without one shows its number at the body's middle.
+    std::optional<engine::Vector3> nextHitPoint;
 
     void OnFirstFrame() override;
     // The dialog timer.

@@ -24,7 +24,9 @@ void BossIdleLife::SetDialog() const {
 }
 
 void BossIdleLife::SetDialog2() const {
-    boss.txtDialog->SetText(boss.Config().GetDiablogBoss2());
+    // The weapon in the player's hand picks the taunt, when the data has lines for it.
+    const WeaponData* held = boss.heldWeaponData ? boss.heldWeaponData() : nullptr;
+    boss.txtDialog->SetText(boss.Config().GetDiablogBoss2(held ? held->weaponType : WeaponType::None));
 }
 
 void BossIdleLife::CheckShowDialog2() const {

@@ -27,16 +27,9 @@ void StayInView::OnLateFrame() {
     if (!camera || !part || !part->mesh) return;
 
     const auto [lo, hi] = part->mesh->Bounds();
-    const glm::mat4 model = part->GetTransform().LocalToWorldMatrix();
-    engine::Vector2 min(1e9f), max(-1e9f);
-    float depth = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-        const engine::Vector3 p = camera->WorldToScreenPoint(engine::Vector3(model * glm::vec4(local, 1)));
-        min = glm::min(min, engine::Vector2(p));
-        max = glm::max(max, engine::Vector2(p));
-        depth = std::max(depth, p.z);
-    }
+    const auto [near, far] = camera->ScreenBounds(part->GetTransform().LocalToWorldMatrix(), lo, hi);
+    const engine::Vector2 min(near), max(far);
+    const float depth = far.z;
     if (depth <= 0) return;  // behind the camera: nothing to keep in view
 
     const float width = static_cast<float>(engine::Screen::width);

@@ -34,6 +34,7 @@
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/bottom_panel.hpp"
+#include "ui/damage_numbers.hpp"
 #include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
@@ -191,20 +192,29 @@ GameScene BuildGameScene(engine::World& world, const ContentCatalog& catalog, co
         return held->weapon->weaponData.get();
     };
     // The sound tables have no pistol entry: its shot plays the synthesised clip of its name.
-    weapons.weapons.at(static_cast<size_t>(WeaponType::Pistol) - 1)->Owner().GetComponent<Pistol>()->shotClip =
-        catalog.FindClip("Pistol");
+    weapons.weapons.at(static_cast<size_t>(WeaponType::Pistol) - 1)
+        ->Owner()
+        .GetComponent<Pistol>()
+        ->shotClip = catalog.FindClip("Pistol");
 
     RegisterSoundControllerTemplate(world, assets.effectSoundData, assets.musicData);
     world.Instantiate(*world.LoadTemplate("SoundController"));
-    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None, SoundController::kBackgroundMusicVolume,
-                                                       true);
+    SoundController::Instance()->ChangeBackgroundMusic(SoundType::None,
+                                                       SoundController::kBackgroundMusicVolume, true);
 
     Hud hud = BuildHud(world, *assets.gameData->gameConfig, assets.groupDatas);
     boss.showHp = [ui = hud.uiMainManager](float share) { ui->topPanel->SetHp(share); };
     boss.showWin = [ui = hud.uiMainManager] { ui->gameOverPanel->SetInfo(true); };
+    boss.showDamage = [numbers = hud.damageNumbers](std::int32_t damage, engine::Vector3 at) {
+        if (numbers) numbers->Add(damage, at);
+    };
     // The taunt is read between the bars, which would hide it.
     arena.bubbleInView->above = engine::RectTransform::On(hud.bottomPanel->Owner());
     arena.bubbleInView->below = engine::RectTransform::On(hud.topPanel->Owner());
+    // The numbers keep off the bars and the bubble.
+    hud.damageNumbers->above = arena.bubbleInView->above;
+    hud.damageNumbers->below = arena.bubbleInView->below;
+    hud.damageNumbers->bubble = arena.bubbleInView->part;
 
     auto& controller = hub.AddComponent<GameController>();
     ConnectHud(hud, manager, controller, input);

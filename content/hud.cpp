@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shadow.hpp"
 #include "ui/bottom_panel.hpp"
+#include "ui/damage_numbers.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
 #include "ui/pause_banner.hpp"
@@ -105,6 +106,31 @@ template <class Panel>
 Panel& AddPanel(SceneObject& object) {
     object.AddComponent<engine::AnimatedElement>();
     return object.AddComponent<Panel>();
+}
+
+// The hits' damage: a fixed set of numbers, each a row of digit pictures, drawn over the arena and
+// under everything else of the interface.
+DamageNumbers& BuildDamageNumbers(engine::World& world, engine::Transform& canvas) {
+    RectTransform& layer = MakeRect(world, "DamageNumbers", canvas, Stretched());
+    DamageNumbers& numbers = layer.Owner().AddComponent<DamageNumbers>();
+    for (int d = 0; d < 10; ++d)
+        numbers.digitSprites[static_cast<size_t>(d)] =
+            ui::LabelSprite("damageDigit" + std::to_string(d), std::to_string(d), {1, 0.93f, 0.45f, 1},
+                            {0.36f, 0.05f, 0.02f, 1}, Hud::kDamageDigitPixel);
+    const engine::Rect glyph = numbers.digitSprites[0]->rect;
+    numbers.digitSize = {glyph.width, glyph.height};
+    numbers.numbers.resize(Hud::kDamageNumbers);
+    for (DamageNumbers::Number& number : numbers.numbers) {
+        RectTransform& row =
+            MakeRect(world, "DamageNumber", layer.GetTransform(),
+                     Centred({0, 0}, numbers.digitSize * Vector2(DamageNumbers::kDigits, 1)));
+        number.rect = row;
+        for (engine::Ref<Image>& digit : number.digits)
+            digit =
+                Paint(MakeRect(world, "DamageDigit", row.GetTransform(), Centred({0, 0}, numbers.digitSize)),
+                      {1, 1, 1, 0});
+    }
+    return numbers;
 }
 
 TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine::Ref<Image>& fill) {
@@ -418,6 +444,7 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
     Paint(backdrop, {0, 0, 0, 0.5f}, true);
     hud.background = backdrop.Owner().AddComponent<engine::AnimatedElement>();
 
+    hud.damageNumbers = BuildDamageNumbers(world, parent);
     hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
     hud.bottomPanel = BuildBottomPanel(world, parent, config, std::move(groupDatas), hud);
     BuildPauseBanner(world, parent);
@@ -434,6 +461,7 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
     manager.topPanel = hud.topPanel;
     manager.bottomPanel = hud.bottomPanel;
     manager.gameOverPanel = hud.gameOverPanel;
+    manager.damageNumbers = hud.damageNumbers;
     hud.uiMainManager = manager;
     return hud;
 }

@@ -16,6 +16,7 @@ class World;
 }  // namespace engine
 
 class BottomPanel;
+class DamageNumbers;
 class GameConfig;
 class GameOverPanel;
 class GroupItem;
@@ -50,6 +51,9 @@ struct Hud {
     // A row of the settings panel, and its switch's track.
     static constexpr engine::Vector2 kToggleRowSize{820, 116};
     static constexpr engine::Vector2 kToggleTrackSize{168, 84};
+    // Damage numbers showing at once at most, and the texture pixels of a dot of their digits.
+    static constexpr int kDamageNumbers = 16;
+    static constexpr int kDamageDigitPixel = 8;
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<UIMainManager> uiMainManager;
@@ -66,6 +70,8 @@ struct Hud {
     // "SettingsButton" opens "SettingsPanel".
     engine::Ref<engine::Button> settingsButton;
     engine::Ref<SettingsPanel> settingsPanel;
+    // "DamageNumbers", over the arena and under the bars.
+    engine::Ref<DamageNumbers> damageNumbers;
 };
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
@@ -74,7 +80,8 @@ struct Hud {
 // application is paused), "GameOverPanel" (banner and
 // "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
 // "SettingsButton" at the top right opens it: a switch per option ("ToggleSound", "ToggleMusic",
-// "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake") and
+// "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake",
+// "ToggleDamageNumbers") and
 // "SettingsClose". The bar has one group button per entry of `groupDatas`
 // (entry i is group type i + 1) and registers the template "WeaponItem" its weapon buttons are copied
 // from, on `config`'s gunNormal; the buttons get their pictures (from `config`, which outlives them)

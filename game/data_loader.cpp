@@ -11,9 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/file/read_file.hpp"
-
 #include "boss/boss_controller.hpp"
+#include "engine/file/read_file.hpp"
 
 namespace {
 
@@ -47,11 +46,11 @@ std::string Quote(std::string_view s) {
 using Fields = std::span<const std::string_view>;
 constexpr std::string_view kGameDataFields[] = {"gameConfig", "levelDatas", "levelData", "weaponDatas"};
 constexpr std::string_view kGameConfigFields[] = {
-    "groups",          "weapons",       "barNormal",       "barClick",        "gunNormal",   "gunClick",
-    "BulletSpeed",     "forceBee",      "forceWaterMelon", "forceRocket",     "forceFire",   "forceAk",
-    "forceElectronic", "forceVampire",  "bossNormal",      "bossAngry",       "bossChay",    "boss25",
-    "boss50",          "boss75",        "bossDie",         "IsShowDialogBox", "DialogIndex", "DisalogBoos",
-    "DisalogBoos2",    "timeShowDialog"};
+    "groups",          "weapons",        "barNormal",       "barClick",        "gunNormal",   "gunClick",
+    "BulletSpeed",     "forceBee",       "forceWaterMelon", "forceRocket",     "forceFire",   "forceAk",
+    "forceElectronic", "forceVampire",   "bossNormal",      "bossAngry",       "bossChay",    "boss25",
+    "boss50",          "boss75",         "bossDie",         "IsShowDialogBox", "DialogIndex", "DisalogBoos",
+    "DisalogBoos2",    "timeShowDialog", "weaponTaunts"};
 constexpr std::string_view kLevelDataFields[] = {"BossHp"};
 constexpr std::string_view kWeaponDataFields[] = {"damage", "fireRate", "weaponType"};
 constexpr std::string_view kGroupDataFields[] = {"WeaponIds"};
@@ -72,6 +71,8 @@ class AssetFile {
             if (std::find(fields.begin(), fields.end(), key) == fields.end())
                 Fail("", "unknown field " + Quote(key));
     }
+
+    bool Has(const std::string& key) const { return doc.contains(key); }
 
     const json& Field(const std::string& key) const {
         const auto it = doc.find(key);
@@ -325,6 +326,14 @@ class Loader {
                                       std::to_string(c->DisalogBoos.size()) + " lines), got " +
                                       std::to_string(c->DialogIndex));
         if (c->DisalogBoos2.empty()) f.Fail("DisalogBoos2", "must not be empty");
+        if (f.Has("weaponTaunts")) {
+            const json& taunts = f.Field("weaponTaunts");
+            if (!taunts.is_object()) f.Fail("weaponTaunts", "must be an object, got " + Describe(taunts));
+            for (const auto& [weapon, lines] : taunts.items()) {
+                c->weaponTaunts[Enum<WeaponType>(f, "weaponTaunts", weapon)] =
+                    Strings(f, "weaponTaunts." + weapon, lines);
+            }
+        }
         return c;
     }
 

@@ -49,6 +49,8 @@ const std::vector<SettingsPanel::Option>& SettingsPanel::Options() {
          &SetAndSave<&GameOptions::SetSlowMotionFinish>},
         {"ToggleCameraShake", "CAMERA SHAKE", &GameOptions::CameraShake,
          &SetAndSave<&GameOptions::SetCameraShake>},
+        {"ToggleDamageNumbers", "DAMAGE NUMBERS", &GameOptions::DamageNumbers,
+         &SetAndSave<&GameOptions::SetDamageNumbers>},
     };
     return options;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/ref.hpp"
 #include "engine/ui/animated_element.hpp"
 #include "ui/bottom_panel.hpp"
+#include "ui/damage_numbers.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/top_panel.hpp"
 
@@ -20,6 +21,8 @@ class UIMainManager : public Tallfern::Core::Runtime::Singleton::Singleton<UIMai
     engine::Ref<BottomPanel> bottomPanel;
     engine::Ref<TopPanel> topPanel;
     engine::Ref<GameOverPanel> gameOverPanel;
+    // None in an interface built without them.
+    engine::Ref<DamageNumbers> damageNumbers;
 
     void Init() override {}
     void OnFirstFrame() override;

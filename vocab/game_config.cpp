@@ -9,8 +9,10 @@ const std::string& GameConfig::GetDiablogBoss() const {
     return DisalogBoos.at(static_cast<std::size_t>(DialogIndex));
 }
 
-const std::string& GameConfig::GetDiablogBoss2() const {
-    if (DisalogBoos2.empty()) throw std::out_of_range("GetDiablogBoss2: DisalogBoos2 is empty");
-    return DisalogBoos2[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(DisalogBoos2.size())))];
+const std::string& GameConfig::GetDiablogBoss2(WeaponType held) const {
+    const auto taunts = weaponTaunts.find(held);
+    const std::vector<std::string>& lines =
+        taunts != weaponTaunts.end() && !taunts->second.empty() ? taunts->second : DisalogBoos2;
+    if (lines.empty()) throw std::out_of_range("GetDiablogBoss2: DisalogBoos2 is empty");
+    return lines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
 }

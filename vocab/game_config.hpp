@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
+#include "vocab/game_enums.hpp"
 
 // The game's tuning: weapon bar pictures, push forces, the boss's looks and its dialog lines.
 class GameConfig {
@@ -39,9 +41,12 @@ class GameConfig {
     std::vector<std::string> DisalogBoos;
     std::vector<std::string> DisalogBoos2;
     float timeShowDialog = 0;
+    // Optional: taunts that answer a weapon, said in place of DisalogBoos2 while it is held.
+    std::map<WeaponType, std::vector<std::string>> weaponTaunts;
 
     // DisalogBoos[DialogIndex]; std::out_of_range when the index is outside the list.
     const std::string& GetDiablogBoss() const;
-    // A line of DisalogBoos2 drawn with the engine's random source; std::out_of_range when empty.
-    const std::string& GetDiablogBoss2() const;
+    // A line drawn with the engine's random source from the `held` weapon's taunts, or from
+    // DisalogBoos2 when that weapon has none; std::out_of_range when the list drawn from is empty.
+    const std::string& GetDiablogBoss2(WeaponType held = WeaponType::None) const;
 };

@@ -32,3 +32,9 @@ bool GameOptions::CameraShake() {
 void GameOptions::SetCameraShake(bool on) {
     Write(CAMERA_SHAKE, on);
 }
+bool GameOptions::DamageNumbers() {
+    return Read(DAMAGE_NUMBERS, true);
+}
+void GameOptions::SetDamageNumbers(bool on) {
+    Write(DAMAGE_NUMBERS, on);
+}

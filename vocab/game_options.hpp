@@ -7,6 +7,7 @@ struct GameOptions {
     static constexpr const char* PAUSE_ON_FOCUS_LOSS = "pause_focus";  // default on
     static constexpr const char* SLOW_MOTION_FINISH = "slow_finish";   // default off
     static constexpr const char* CAMERA_SHAKE = "shake";               // default on
+    static constexpr const char* DAMAGE_NUMBERS = "damage_numbers";    // default on
 
     static bool PauseOnFocusLoss();
     static void SetPauseOnFocusLoss(bool on);
@@ -17,4 +18,7 @@ struct GameOptions {
     // A small shake of the camera on heavy hits (rocket, melon).
     static bool CameraShake();
     static void SetCameraShake(bool on);
+    // Each hit's damage rising from where it landed.
+    static bool DamageNumbers();
+    static void SetDamageNumbers(bool on);
 };

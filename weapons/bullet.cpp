@@ -46,7 +46,9 @@ void Bullet::OnTrigger(engine::Collider& other) {
     engine::Vector3 at = other.GetTransform().Position();
     at.z -= 2.3f;
     reach.Pooler().SpawnEffect(EffectType::RocketExplosion, at, nullptr);
-    reach.Boss().TakeDamage(damage, true, true);
+    BossController& boss = reach.Boss();
+    boss.nextHitPoint = GetTransform().Position();
+    boss.TakeDamage(damage, true, true);
     DestroySelf();
 }
 
@@ -73,6 +75,7 @@ Bullet::Touch Bullet::FallOnTouch(const engine::Contact& contact, engine::RigidB
     rigid.SetUseGravity(true);
     if (!boss) return Touch::Ground;
     BossController& controller = reach.Boss();
+    controller.nextHitPoint = GetTransform().Position();
     controller.TakeDamage(damage, true, true);
     controller.ragdollToggle->AddForce(Config().*force);
     return Touch::Boss;

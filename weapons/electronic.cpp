@@ -28,6 +28,7 @@ engine::Routine Electronic::IeAttack() {
         const engine::Vector3 end = boltEffect->endPointObject->GetTransform().Position();
         reach.Pooler().SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
                                    nullptr);
+        boss.nextHitPoint = end;
         boss.TakeDamage(weaponData->damage, true, false);
         boss.ragdollToggle->AddForce(reach.Config().forceElectronic);
         co_await engine::WaitForSeconds{kZap};

@@ -20,6 +20,7 @@ void RocketBullet::OnTrigger(engine::Collider& other) {
     reach.Pooler().SpawnEffect(EffectType::RocketExplosion, at, nullptr);
     CameraShake::Kick(1.0f);
     BossController& boss = reach.Boss();
+    boss.nextHitPoint = GetTransform().Position();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceRocket);
     SoundController::Required().PlayOneShot(SoundType::Rocket, 1.0f, false);

@@ -40,6 +40,7 @@ void WaterMelonBullet::OnTrigger(engine::Collider& other) {
         waterMelonPrefab->Owner(), at, engine::math::Euler(GetTransform().LocalEulerAngles()), nullptr);
     broken.GetComponent<WaterMelonBreak>()->AddForce();
     BossController& boss = reach.Boss();
+    boss.nextHitPoint = GetTransform().Position();
     boss.TakeDamage(damage, true, true);
     boss.ragdollToggle->AddForce(Config().forceWaterMelon);
     reach.Pooler().SpawnEffect(EffectType::NemDua, at, nullptr);

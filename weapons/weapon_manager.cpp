@@ -7,7 +7,6 @@
 using Tallfern::Core::Runtime::EventManager::EventDelegate;
 using Tallfern::Core::Runtime::EventManager::EventManager;
 
-
 void WeaponManager::OnEnabled() {
     EventManager::Instance().AddListener(
         EventDelegate<WeaponItemClickEvent>::Bind<&WeaponManager::WeaponItemClickCallback>(this));

@@ -74,6 +74,18 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
 }
 
+std::pair<Vector3, Vector3> Camera::ScreenBounds(const glm::mat4& localToWorld, Vector3 lo,
+                                                 Vector3 hi) const {
+    Vector3 min(1e9f), max(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        const Vector3 p = WorldToScreenPoint(Vector3(localToWorld * glm::vec4(local, 1)));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    return {min, max};
+}
+
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
     return {onNear, math::Normalize(onNear - GetTransform().Position())};

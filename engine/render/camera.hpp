@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <utility>
 
 #include "engine/math/math.hpp"
 #include "engine/render/ray.hpp"
@@ -37,6 +38,9 @@ class Camera : public Component {
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The screen box around the box [lo, hi] of a local space placed by `localToWorld`: its corners'
+    // least and greatest screen points, z the nearest and the farthest depth.
+    std::pair<Vector3, Vector3> ScreenBounds(const glm::mat4& localToWorld, Vector3 lo, Vector3 hi) const;
     // From the near plane through the point, away from the camera.
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const;

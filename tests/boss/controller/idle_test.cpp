@@ -100,6 +100,50 @@ TEST_F(BossControllerTest, DialogLinesComeFromTheConfig) {
     EXPECT_EQ(seen, (std::set<std::string>(config->DisalogBoos2.begin(), config->DisalogBoos2.end())));
 }
 
+// The second taunt answers the weapon in hand where the data gives it lines, and falls back on the
+// second list for a weapon without any (none, or an empty list).
+struct HeldTaunt {
+    const char* name;
+    WeaponType held;
+    std::set<std::string> expected;
+};
+
+class WeaponTaunts : public BossControllerTest, public testing::WithParamInterface<HeldTaunt> {};
+
+TEST_P(WeaponTaunts, TheSecondTauntComesFromTheHeldWeaponsLinesWhenItHasAny) {
+    config->weaponTaunts = {{WeaponType::Ak, {"Rifle one.", "Rifle two."}},
+                            {WeaponType::Rocket, {"Boom?"}},
+                            {WeaponType::Bee, {}}};
+    Hold(GetParam().held);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        boss->SetDialog2();
+        seen.insert(txtDialog->Text());
+    }
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+const std::set<std::string> kSecondList = {"Is that all?", "Tickles!", "Try harder."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, WeaponTaunts,
+    testing::Values(HeldTaunt{"RifleLines", WeaponType::Ak, {"Rifle one.", "Rifle two."}},
+                    HeldTaunt{"RocketLine", WeaponType::Rocket, {"Boom?"}},
+                    HeldTaunt{"NoLinesForFire", WeaponType::Fire, kSecondList},
+                    HeldTaunt{"EmptyBeeLines", WeaponType::Bee, kSecondList}),
+    [](const testing::TestParamInfo<HeldTaunt>& info) { return std::string(info.param.name); });
+
+TEST_F(BossControllerTest, WithoutAWeaponInHandTheSecondListHolds) {
+    config->weaponTaunts = {{WeaponType::Ak, {"Rifle one."}}};
+    held.reset();
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        boss->SetDialog2();
+        seen.insert(txtDialog->Text());
+    }
+    EXPECT_EQ(seen, kSecondList);
+}
+
 struct TurnBack {
     const char* name;
     double setAt;  // seconds after Reset

@@ -64,6 +64,10 @@ TEST(DataLoader, LoadsTheShippedSet) {
     }
     EXPECT_EQ(data.gameConfig->bossChay, content.FindMaterial("bossChay"));
     EXPECT_EQ(data.gameConfig->GetDiablogBoss(), data.gameConfig->DisalogBoos[0]);
+    // Every weapon of the bar answers with lines of its own.
+    for (const auto& group : assets.groupDatas)
+        for (const WeaponType weapon : group->WeaponIds)
+            EXPECT_FALSE(data.gameConfig->weaponTaunts.at(weapon).empty()) << EnumName(weapon);
 
     ASSERT_EQ(assets.groupDatas.size(), 5u);
     EXPECT_EQ(assets.groupDatas[0]->WeaponIds, (std::vector{WeaponType::Ak, WeaponType::Pistol}));
@@ -90,6 +94,14 @@ TEST(DataLoader, LoadsFromTextsInMemory) {
     const DataLoadResult loaded = LoadGameAssets(texts, content);
     ASSERT_TRUE(loaded.assets) << loaded.error;
     EXPECT_EQ(loaded.assets->gameData->levelData->BossHp.front(), 1000);
+
+    // The weapons' taunts are optional.
+    json config = json::parse(texts["GameConfig"]);
+    config.erase("weaponTaunts");
+    texts["GameConfig"] = config.dump();
+    const DataLoadResult plain = LoadGameAssets(texts, content);
+    ASSERT_TRUE(plain.assets) << plain.error;
+    EXPECT_TRUE(plain.assets->gameData->gameConfig->weaponTaunts.empty());
 
     texts["WeaponData_Ak"] = R"({"damage": 1, "fireRate": 0, "weaponType": "Ak"})";
     EXPECT_EQ(LoadGameAssets(texts, content).error,
@@ -126,7 +138,8 @@ TEST(DataLoader, AFolderASpecialFileOrAnOversizedFileIsNamedForWhatItIs) {
         {"GameData", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
         {"ObjectPooler", [](const fs::path& p) { fs::resize_file(p, (16u << 20) + 1); },
          "is larger than 16 MB"},
-        {"SoundData", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+        {"SoundData", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asset);
@@ -264,6 +277,14 @@ const BadCase kBadCases[] = {
      "{dir}/GameConfig.json: IsShowDialogBox: must be true or false, got \"yes\""},
     {"GameConfig", Set("/DisalogBoos2/0", 1),
      "{dir}/GameConfig.json: DisalogBoos2[0]: must be a string, got 1"},
+    {"GameConfig", Set("/weaponTaunts", json::array()),
+     "{dir}/GameConfig.json: weaponTaunts: must be an object, got a list"},
+    {"GameConfig", Set("/weaponTaunts/Rifle", json::array({"Hi"})),
+     "{dir}/GameConfig.json: weaponTaunts: unknown WeaponType \"Rifle\""},
+    {"GameConfig", Set("/weaponTaunts/Ak", "Hi"),
+     "{dir}/GameConfig.json: weaponTaunts.Ak: must be a list, got \"Hi\""},
+    {"GameConfig", Set("/weaponTaunts/Bee/1", 2),
+     "{dir}/GameConfig.json: weaponTaunts.Bee[1]: must be a string, got 2"},
     // rules of the data
     {"LevelData", Set("/BossHp", json::array()), "{dir}/LevelData.json: BossHp: must not be empty"},
     {"LevelData", Set("/BossHp/1", 0), "{dir}/LevelData.json: BossHp[1]: must be greater than 0, got 0"},
