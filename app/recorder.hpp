@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/line_file.hpp"
 #include "app/script.hpp"
@@ -14,14 +15,16 @@ namespace app {
 // A digest of every file under `folder`, names and contents: two folders of the same data agree.
 std::string DataDigest(const std::filesystem::path& folder);
 
-// Writes a session as a recording while it runs: the header, then for every frame what the window
-// did before it (the screen's size included), the script's clicks and app commands, the finger
-// events the frame delivered, and last the frame's time step. Each frame goes out in one write as it ends
-// (see LineFile); once a write fails the game quits as a quit does, saving.
+// Keeps a session as a recording while it runs, and writes it to a file when given one: the header,
+// then for every frame what the window did before it (the screen's size included), the script's
+// clicks and app commands, the finger events the frame delivered, and last the frame's time step.
+// Each frame goes out in one write as it ends (see LineFile); once a write fails the game quits as a
+// quit does, saving. In memory a frame is its time step, plus what happened in it.
 class Recorder {
   public:
-    // Throws std::runtime_error with a one-line message when the file cannot be opened.
-    explicit Recorder(const std::string& path);
+    // With no path, memory only. Throws std::runtime_error with a one-line message when the file
+    // cannot be opened.
+    explicit Recorder(const std::string& path = {});
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -30,7 +33,9 @@ class Recorder {
     void Start(engine::World& world, const Recording& header);
     // A script command as it runs (clicks, app and window commands).
     void Played(const ScriptCommand& command);
-    bool Failed() const { return file.Failed(); }
+    bool Failed() const { return file && file->Failed(); }
+    // The whole frames so far, as a replay plays them (the frames' own lines without their times).
+    Script Session() const;
 
     // The frames and the window's events; add it to the world being recorded.
     class Hooks final : public engine::WorldSystem, public engine::SdlEventSink {
@@ -46,9 +51,17 @@ class Recorder {
     };
 
   private:
-    void Add(const nlohmann::ordered_json& fields);
+    struct Event {
+        size_t frame;  // the frame it happened in or before
+        ScriptCommand command;
+    };
+    void Add(ScriptCommand command);
+    void Keep(ScriptCommand command);
 
-    LineFile file;
+    std::unique_ptr<LineFile> file;
+    Recording header;
+    std::vector<Event> events;
+    std::vector<float> frames;       // each frame's time step
     engine::World* world = nullptr;  // while it lives
     double now = 0;                  // the run's clock at the last line
     int width = 0, height = 0;       // the screen as last recorded
