@@ -99,7 +99,9 @@ void KillReplay::Play(const View& view) {
     replayed.seed = header.seed;
     replayed.width = header.width;
     replayed.height = header.height;
-    replayed.hand = header.hand;
+    // The kill without the fingers: the hand overlay changes nothing the game does, and its
+    // settings are the live one's.
+    replayed.hand = false;
     {
         engine::World replay;
         ScriptTargets targets;
