@@ -116,6 +116,11 @@ int WindowReplay::Run(const engine::RunLimits& limits) {
             ended = (limits.frames && frames >= *limits.frames) ||
                     (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) ||
                     world.QuitRequested();
+            // The recorded session's kill replay, shown as it was; the recording goes on from there.
+            if (application.BetweenFrames()) {
+                last = Clock::now();
+                break;
+            }
         }
         // Paused, or early for the next frame: the frame shown is drawn again as it stands.
         if (stepped == 0) application.Renderer().Render(world, true);

@@ -88,7 +88,8 @@ TenMinutes& Fresh() {
     return session;
 }
 
-// From the press to the first frame the replay shows; the replay ends there.
+// From the press to the first frame the replay shows; the replay ends there. In the frame's unit, so
+// that the ratio reads as frames.
 void BM_KillReplayFirstFrame(benchmark::State& state) {
     TenMinutes& session = Played();
     if (!session.error.empty()) {
@@ -98,8 +99,9 @@ void BM_KillReplayFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto pressed = std::chrono::steady_clock::now();
         double seconds = 0;
-        session.kill->Play([&](engine::World&, float) {
+        session.kill->Play([&](engine::World& replay, float) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+            state.counters["frames_before_it"] = static_cast<double>(replay.Clock().frameCount);
             return false;
         });
         state.SetIterationTime(seconds);
@@ -108,7 +110,7 @@ void BM_KillReplayFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KillReplayFirstFrame)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
     ->Iterations(1)
     ->Repetitions(5);
 
