@@ -46,8 +46,8 @@ Shot Take(engine::World& world) {
     return shot;
 }
 
-// Takes the live world's frames as they are drawn, as the replay's view is given them.
-class Camera final : public engine::WorldSystem {
+// Takes the live world's frames as they are drawn, as the replay's view is given its own.
+class Filming final : public engine::WorldSystem {
   public:
     static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Renderer;
     void Draw(engine::World& world) override { shots.push_back(Take(world)); }
@@ -81,13 +81,15 @@ class KillReplayTest : public ::testing::Test {
     }
     // The game as the runner builds it, on `script`, from the first level.
     void Start(const std::string& script) {
+        live.reset();
         prefs->RemoveAll();
+        recorder = std::make_unique<app::Recorder>();
         std::istringstream in(script);
         live = std::make_unique<engine::World>();
-        PrepareWorld(*live, options, app::ParseScript(in, "script"), {}, &recorder);
+        app::PrepareWorld(*live, options, app::ParseScript(in, "script"), {}, recorder.get());
         ASSERT_EQ(app::BuildGame(*live, options), "");
-        kill = &live->AddSystem<app::KillReplay>(*live, options, recorder);
-        camera = &live->AddSystem<Camera>();
+        kill = &live->AddSystem<app::KillReplay>(*live, options, *recorder);
+        filming = &live->AddSystem<Filming>();
     }
     // Frames of the live game until the replay is asked for; false when it was not within `seconds`.
     bool PlayUntilAsked(double seconds) {
@@ -97,18 +99,14 @@ class KillReplayTest : public ::testing::Test {
         }
         return false;
     }
-    static void PrepareWorld(engine::World& world, const app::Options& options, app::Script script,
-                             app::ScriptTargets targets, app::Recorder* recorder) {
-        app::PrepareWorld(world, options, std::move(script), std::move(targets), recorder);
-    }
 
     fs::path dir;
     std::optional<engine::PrefsStore> prefs;
     app::Options options;
-    app::Recorder recorder;
+    std::unique_ptr<app::Recorder> recorder;  // the session's, for as long as its world
     std::unique_ptr<engine::World> live;
     app::KillReplay* kill = nullptr;
-    Camera* camera = nullptr;
+    Filming* filming = nullptr;
 };
 
 TEST_F(KillReplayTest, TheReplayShowsTheSameHitsLooksAndFlight) {
@@ -120,7 +118,7 @@ TEST_F(KillReplayTest, TheReplayShowsTheSameHitsLooksAndFlight) {
         return true;
     });
     ASSERT_FALSE(replayed.empty());
-    const std::vector<Shot>& shots = camera->shots;
+    const std::vector<Shot>& shots = filming->shots;
     double killTime = 0;
     for (size_t i = 1; i < shots.size() && killTime == 0; ++i)
         if (shots[i].hp <= 0 && shots[i - 1].hp > 0) killTime = shots[i].realTime;
@@ -170,7 +168,6 @@ TEST_F(KillReplayTest, ThePressCountsOnlyOnThePanelAfterAKill) {
     for (const auto& c : cases) {
         Start(Script(c.at));
         EXPECT_EQ(PlayUntilAsked(c.at + 0.5), c.asked) << "pressed at " << c.at << " s";
-        live.reset();
     }
 }
 
