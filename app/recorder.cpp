@@ -48,10 +48,19 @@ Recorder::~Recorder() = default;
 
 void Recorder::Keep(ScriptCommand command) {
     if (file) file->Add(LineOf(command));
-    if (command.kind == ScriptCommand::Kind::Frame) {
-        frames.push_back(command.dt);
-    } else {
-        events.push_back({frames.size(), std::move(command)});
+    switch (command.kind) {
+        case ScriptCommand::Kind::Frame:
+            if (steps.empty() || steps.back().dt != command.dt) steps.push_back({command.dt, 0});
+            ++steps.back().frames;
+            ++frames;
+            break;
+        case ScriptCommand::Kind::Touch:
+            fingers.push_back({command.x, command.y, frames, static_cast<uint8_t>(command.touch),
+                               static_cast<uint8_t>(command.finger)});
+            break;
+        default:
+            commands.push_back({frames, fingers.size(), std::move(command)});
+            break;
     }
 }
 
@@ -78,14 +87,34 @@ void Recorder::Add(ScriptCommand command) {
 Script Recorder::Session() const {
     Script script;
     script.recording = header;
-    script.commands.reserve(frames.size() + events.size());
-    auto event = events.begin();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        for (; event != events.end() && event->frame == i; ++event) script.commands.push_back(event->command);
-        ScriptCommand end;
-        end.kind = ScriptCommand::Kind::Frame;
-        end.dt = frames[i];
-        script.commands.push_back(end);
+    script.commands.reserve(frames + fingers.size() + commands.size());
+    size_t finger = 0, command = 0;
+    uint32_t frame = 0;
+    for (const Steps& run : steps) {
+        for (uint32_t i = 0; i < run.frames; ++i, ++frame) {
+            // The frame's own events in the order they came.
+            for (;;) {
+                if (command < commands.size() && commands[command].frame == frame &&
+                    commands[command].fingersBefore <= finger) {
+                    script.commands.push_back(commands[command++].command);
+                } else if (finger < fingers.size() && fingers[finger].frame == frame) {
+                    const Finger& f = fingers[finger++];
+                    ScriptCommand touch;
+                    touch.kind = ScriptCommand::Kind::Touch;
+                    touch.touch = static_cast<ScriptCommand::Touch>(f.phase);
+                    touch.finger = f.finger;
+                    touch.x = f.x;
+                    touch.y = f.y;
+                    script.commands.push_back(touch);
+                } else {
+                    break;
+                }
+            }
+            ScriptCommand end;
+            end.kind = ScriptCommand::Kind::Frame;
+            end.dt = run.dt;
+            script.commands.push_back(end);
+        }
     }
     return script;
 }

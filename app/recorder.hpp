@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ std::string DataDigest(const std::filesystem::path& folder);
 // then for every frame what the window did before it (the screen's size included), the script's
 // clicks and app commands, the finger events the frame delivered, and last the frame's time step.
 // Each frame goes out in one write as it ends (see LineFile); once a write fails the game quits as a
-// quit does, saving. In memory a frame is its time step, plus what happened in it.
+// quit does, saving. In memory the session is kept small, for a session may last all day: runs of
+// frames with the same step, the fingers in 24 bytes an event, and the rarer commands whole.
 class Recorder {
   public:
     // With no path, memory only. Throws std::runtime_error with a one-line message when the file
@@ -34,7 +36,7 @@ class Recorder {
     // A script command as it runs (clicks, app and window commands).
     void Played(const ScriptCommand& command);
     bool Failed() const { return file && file->Failed(); }
-    // The whole frames so far, as a replay plays them (the frames' own lines without their times).
+    // The whole frames so far, as a replay plays them (the lines without their times).
     Script Session() const;
 
     // The frames and the window's events; add it to the world being recorded.
@@ -51,8 +53,19 @@ class Recorder {
     };
 
   private:
-    struct Event {
-        size_t frame;  // the frame it happened in or before
+    struct Steps {
+        float dt;
+        uint32_t frames;  // in a row
+    };
+    struct Finger {
+        double x, y;
+        uint32_t frame;  // the frame it was delivered in
+        uint8_t phase;   // a ScriptCommand::Touch
+        uint8_t finger;
+    };
+    struct Command {
+        uint32_t frame;        // the frame it came in or before
+        size_t fingersBefore;  // the finger events before it
         ScriptCommand command;
     };
     void Add(ScriptCommand command);
@@ -60,8 +73,10 @@ class Recorder {
 
     std::unique_ptr<LineFile> file;
     Recording header;
-    std::vector<Event> events;
-    std::vector<float> frames;       // each frame's time step
+    std::vector<Steps> steps;
+    uint32_t frames = 0;
+    std::vector<Finger> fingers;
+    std::vector<Command> commands;
     engine::World* world = nullptr;  // while it lives
     double now = 0;                  // the run's clock at the last line
     int width = 0, height = 0;       // the screen as last recorded
