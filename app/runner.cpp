@@ -30,7 +30,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/screen/screen.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 
 namespace app {
 namespace {
