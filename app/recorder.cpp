@@ -40,11 +40,31 @@ std::string DataDigest(const fs::path& folder) {
     return text;
 }
 
-Recorder::Recorder(const std::string& path) : file(path, "recording") {}
+Recorder::Recorder(const std::string& path) {
+    if (!path.empty()) file = std::make_unique<LineFile>(path, "recording");
+}
 
 Recorder::~Recorder() = default;
 
-void Recorder::Add(const nlohmann::ordered_json& fields) {
+void Recorder::Keep(ScriptCommand command) {
+    if (file) file->Add(LineOf(command));
+    switch (command.kind) {
+        case ScriptCommand::Kind::Frame:
+            if (steps.empty() || steps.back().dt != command.dt) steps.push_back({command.dt, 0});
+            ++steps.back().frames;
+            ++frames;
+            break;
+        case ScriptCommand::Kind::Touch:
+            fingers.push_back({command.x, command.y, frames, static_cast<uint8_t>(command.touch),
+                               static_cast<uint8_t>(command.finger)});
+            break;
+        default:
+            commands.push_back({frames, fingers.size(), std::move(command)});
+            break;
+    }
+}
+
+void Recorder::Add(ScriptCommand command) {
     // Rounded as the trace rounds: the time is for reading; the frames' steps are what replays.
     if (world) now = std::round(world->Clock().realTime * 1e6) / 1e6;
     // The screen changes between frames only (the window opening, a resize, fullscreen), so the
@@ -52,36 +72,71 @@ void Recorder::Add(const nlohmann::ordered_json& fields) {
     if (world && (engine::Screen::width != width || engine::Screen::height != height)) {
         width = engine::Screen::width;
         height = engine::Screen::height;
-        file.Add(
-            nlohmann::ordered_json{{"t", now}, {"window", "resized"}, {"width", width}, {"height", height}}
-                .dump());
+        ScriptCommand resized;
+        resized.t = now;
+        resized.kind = ScriptCommand::Kind::Window;
+        resized.window = ScriptCommand::WindowEvent::Resized;
+        resized.width = width;
+        resized.height = height;
+        Keep(std::move(resized));
     }
-    nlohmann::ordered_json line{{"t", now}};
-    for (const auto& [key, value] : fields.items()) line[key] = value;
-    file.Add(line.dump());
+    command.t = now;
+    Keep(std::move(command));
 }
 
-void Recorder::Start(engine::World& recorded, const Recording& header) {
+Script Recorder::Session() const {
+    Script script;
+    script.recording = header;
+    script.commands.reserve(frames + fingers.size() + commands.size());
+    size_t finger = 0, command = 0;
+    uint32_t frame = 0;
+    for (const Steps& run : steps) {
+        for (uint32_t i = 0; i < run.frames; ++i, ++frame) {
+            // The frame's own events in the order they came.
+            for (;;) {
+                if (command < commands.size() && commands[command].frame == frame &&
+                    commands[command].fingersBefore <= finger) {
+                    script.commands.push_back(commands[command++].command);
+                } else if (finger < fingers.size() && fingers[finger].frame == frame) {
+                    const Finger& f = fingers[finger++];
+                    ScriptCommand touch;
+                    touch.kind = ScriptCommand::Kind::Touch;
+                    touch.touch = static_cast<ScriptCommand::Touch>(f.phase);
+                    touch.finger = f.finger;
+                    touch.x = f.x;
+                    touch.y = f.y;
+                    script.commands.push_back(touch);
+                } else {
+                    break;
+                }
+            }
+            ScriptCommand end;
+            end.kind = ScriptCommand::Kind::Frame;
+            end.dt = run.dt;
+            script.commands.push_back(end);
+        }
+    }
+    return script;
+}
+
+void Recorder::Start(engine::World& recorded, const Recording& session) {
     world = &recorded;
+    header = session;
     width = header.width;
     height = header.height;
-    file.Add(nlohmann::ordered_json{{"t", 0},
-                                    {"recording",
-                                     {{"version", header.version},
-                                      {"seed", header.seed},
-                                      {"data", header.data},
-                                      {"width", header.width},
-                                      {"height", header.height},
-                                      {"hand", header.hand},
-                                      {"prefs", header.prefs}}}}
-                 .dump());
-    file.Flush();
+    if (file) {
+        file->Add(LineOf(header));
+        file->Flush();
+    }
     recorded.GetOrAddSystem<engine::TouchInput>().onDelivered = [this](engine::TouchPhase phase, int finger,
                                                                        engine::Vector2 point) {
-        Add({{"touch", NameOf(phase)},
-             {"id", finger},
-             {"x", static_cast<double>(point.x) / engine::Screen::width},
-             {"y", static_cast<double>(point.y) / engine::Screen::height}});
+        ScriptCommand c;
+        c.kind = ScriptCommand::Kind::Touch;
+        c.touch = phase;
+        c.finger = finger;
+        c.x = static_cast<double>(point.x) / engine::Screen::width;
+        c.y = static_cast<double>(point.y) / engine::Screen::height;
+        Add(std::move(c));
     };
     recorded.AddSystem<Hooks>(*this);
 }
@@ -89,16 +144,13 @@ void Recorder::Start(engine::World& recorded, const Recording& header) {
 void Recorder::Played(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Click:
-            Add({{"click", c.text}});
-            break;
         case ScriptCommand::Kind::App:
-            quit = quit || c.app == ScriptCommand::AppAction::Quit;
-            Add({{"app", NameOf(c.app)}});
+            quit = quit || (c.kind == ScriptCommand::Kind::App && c.app == ScriptCommand::AppAction::Quit);
+            Add(c);
             break;
         case ScriptCommand::Kind::Window:
             // A new size is written as the screen takes it.
-            if (c.window != ScriptCommand::WindowEvent::Resized)
-                Add({{"window", NameOf(c.window)}, {"paused", c.paused}});
+            if (c.window != ScriptCommand::WindowEvent::Resized) Add(c);
             break;
         default:
             break;
@@ -135,13 +187,21 @@ Recorder::Hooks::~Hooks() {
     // The world goes: a session that ended without a script's quit ended by the window, a signal or
     // its limits.
     recorder.world = nullptr;
-    if (!recorder.quit) recorder.Add({{"app", "quit"}});
-    recorder.file.Flush();
+    if (!recorder.quit) {
+        ScriptCommand quit;
+        quit.kind = ScriptCommand::Kind::App;
+        quit.app = ScriptCommand::AppAction::Quit;
+        recorder.Add(std::move(quit));
+    }
+    if (recorder.file) recorder.file->Flush();
 }
 
 void Recorder::Hooks::EndFrame(engine::World& world) {
-    recorder.Add({{"dt", static_cast<double>(world.Clock().realDeltaTime)}});
-    recorder.file.Flush();
+    ScriptCommand end;
+    end.kind = ScriptCommand::Kind::Frame;
+    end.dt = world.Clock().realDeltaTime;
+    recorder.Add(std::move(end));
+    if (recorder.file) recorder.file->Flush();
     // A session that can no longer be recorded ends as a trace that can no longer be written does.
     if (recorder.Failed()) world.Quit();
 }

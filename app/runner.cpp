@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -15,29 +15,21 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/debug_controls.hpp"
+#include "app/game_world.hpp"
+#include "app/kill_replay.hpp"
 #include "app/recorder.hpp"
 #include "app/script.hpp"
 #include "app/trace_file.hpp"
 #include "app/window_replay.hpp"
 #include "content/game_files.hpp"
-#include "content/game_scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/input/touch_input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/screen/screen.hpp"
-#include "engine/time/random.hpp"
-#include "engine/ui/event_system.hpp"
-#include "game/data_loader.hpp"
-#include "overlay/hand_controller.hpp"
-#include "overlay/hand_overlay.hpp"
 #include "vocab/game_options.hpp"
 
 namespace app {
@@ -81,36 +73,39 @@ class VideoWarmUp {
     bool glLoaded = false;
 };
 
-// The data the game reads: --data's folder, else the one it was installed with.
-std::filesystem::path GameData(const Options& options) {
-    return options.dataDir.empty() ? content::DataFolder() : std::filesystem::path(options.dataDir);
-}
-
-// The content, the data and the scene, built into the world; the data's error when it does not load.
-std::string BuildGame(engine::World& world, const Options& options) {
-    ContentCatalog catalog = content::RegisterContent(world);
-    DataLoadResult loaded = LoadGameAssets(GameData(options), catalog);
-    if (!loaded.assets) return loaded.error;
-    AddDebugControls(content::BuildGameScene(world, catalog, *loaded.assets));
-    if (options.hand) {
-        HandController::isShowHand = true;
-        BuildHandOverlay(world);
-    }
-    // Baked here rather than by the first text drawn, on the main thread.
-    if (!options.headless) engine::Font::Default();
-    return {};
+// A kill replay asked for in the frame just run, stepped headless: its frames as the window would
+// show them, and how long the first one took to come.
+void ReplayTheKill(KillReplay& kill) {
+    using Clock = std::chrono::steady_clock;
+    const auto asked = Clock::now();
+    std::optional<Clock::duration> first;
+    long shown = 0;
+    kill.Play([&](engine::World&, float) {
+        if (!first) first = Clock::now() - asked;
+        ++shown;
+        return true;
+    });
+    if (first)
+        std::printf(
+            "boss-arena: replayed the kill headless: %ld frames shown, the first %.1f ms after the press\n",
+            shown, std::chrono::duration<double, std::milli>(*first).count());
 }
 
 int RunHeadless(engine::World& world, const Options& options) {
     engine::QuitSignal::Install();
     auto going = [&world] { return !world.QuitRequested() && !engine::QuitSignal::Raised(); };
+    KillReplay& kill = *world.GetSystem<KillReplay>();
+    auto frame = [&](float dt) {
+        world.Frame(dt);
+        if (kill.Asked()) ReplayTheKill(kill);
+    };
     ScriptPlayer* player = world.GetSystem<ScriptPlayer>();
     if (player && player->Recorded()) {
         // The recorded frames, each with its own step, as far as the limits allow.
         for (long i = 0; i < options.frames.value_or(LONG_MAX) && going(); ++i) {
             const std::optional<float> dt = player->NextFrame(world);
             if (!dt || (options.seconds && world.Clock().realTime + 1e-9 >= *options.seconds)) break;
-            world.Frame(*dt);
+            frame(*dt);
         }
     } else {
         const float dt = options.fixedDt.value_or(1.0f / 60.0f);
@@ -121,7 +116,7 @@ int RunHeadless(engine::World& world, const Options& options) {
         if (frames < 0 && options.seconds) frames = framesFor(*options.seconds);
         if (frames < 0 && !player) frames = framesFor(3.0);
         for (long i = 0; (frames < 0 || i < frames) && going(); ++i) {
-            world.Frame(dt);
+            frame(dt);
             if (frames < 0 && player->Finished()) frames = i + 1 + framesFor(1.0);
         }
     }
@@ -143,6 +138,13 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
         engine::Application application(world, settings);
         application.SetPauseOnFocusLoss(GameOptions::PauseOnFocusLoss);
         current = &application;
+        application.SetBetweenFrames([&world, &application] {
+            KillReplay& kill = *world.GetSystem<KillReplay>();
+            if (!kill.Asked()) return false;
+            KillReplayWindow window(application);
+            kill.Play([&window](engine::World& replay, float dt) { return window.Show(replay, dt); });
+            return true;
+        });
         ScriptPlayer* recording = world.GetSystem<ScriptPlayer>();
         const int code = recording && recording->Recorded()
                              ? WindowReplay(application, world, *recording).Run(limits)
@@ -161,7 +163,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::Applicatio
 }
 
 // The game, from loading the preferences to tearing the world down.
-int Play(const Options& options, Script script, TraceFile* trace, Recorder* recorder) {
+int Play(const Options& options, Script script, TraceFile* trace, Recorder& recorder) {
     // First, before the sound device opens on a thread of its own; outlives the world, whose window
     // holds SDL's video while it is open.
     std::optional<VideoWarmUp> video;
@@ -177,43 +179,23 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
 
     engine::World world;
     if (trace) world.AddSystem<TraceFile::FrameEnd>(*trace);
-    engine::Random::Seed(*options.seed);
-    engine::Screen::width = options.width;
-    engine::Screen::height = options.height;
-
     // The script plays first in every frame, so what it injects is read in the same frame.
     engine::Application* application = nullptr;
-    if (!script.commands.empty() || script.recording) {
-        ScriptTargets targets;
-        targets.touch = [&world](ScriptCommand::Touch phase, int finger, engine::Vector2 pixels) {
-            world.GetOrAddSystem<engine::TouchInput>().Inject(phase, finger, pixels);
-        };
-        targets.click = [&world](const std::string& name) {
-            return engine::EventSystem::Of(world).Click(name);
-        };
-        targets.screenshot = [&application](const std::string& path) {
-            if (!application) {
-                engine::Log::Warning("script: no screenshot in a headless run ('" + path + "')");
-            } else if (application->Renderer().SaveScreenshot(path)) {
-                engine::Log::Info("screenshot written to " + path);
-            }
-        };
-        if (options.headless) {
-            targets.resize = [](int width, int height) {
-                engine::Screen::width = width;
-                engine::Screen::height = height;
-            };
+    ScriptTargets targets;
+    targets.screenshot = [&application](const std::string& path) {
+        if (!application) {
+            engine::Log::Warning("script: no screenshot in a headless run ('" + path + "')");
+        } else if (application->Renderer().SaveScreenshot(path)) {
+            engine::Log::Info("screenshot written to " + path);
         }
-        if (recorder) targets.played = [recorder](const ScriptCommand& c) { recorder->Played(c); };
-        world.AddSystem<ScriptPlayer>(std::move(script), std::move(targets));
+    };
+    if (options.headless) {
+        targets.resize = [](int width, int height) {
+            engine::Screen::width = width;
+            engine::Screen::height = height;
+        };
     }
-    world.GetOrAddSystem<engine::TouchInput>();
-    if (recorder) {
-        recorder->Start(world, {BOSS_ARENA_VERSION, *options.seed, DataDigest(GameData(options)), options.width,
-                                options.height, options.hand, prefs.Values()});
-    }
-    world.AddSystem<engine::AudioSystem>(
-        options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Sdl, *options.seed);
+    PrepareWorld(world, options, std::move(script), std::move(targets), &recorder);
     // The world is only the builder's until it is done; this thread meanwhile loads the GL driver.
     std::future<std::string> built =
         std::async(std::launch::async, [&world, &options] { return BuildGame(world, options); });
@@ -229,6 +211,7 @@ int Play(const Options& options, Script script, TraceFile* trace, Recorder* reco
         return 2;
     }
 
+    world.AddSystem<KillReplay>(world, options, recorder);
     const int code =
         options.headless ? RunHeadless(world, options) : RunWindowed(world, options, application);
     engine::PrefsStore::SetCurrent(nullptr);
@@ -247,27 +230,6 @@ std::string MissingGameFiles(const Options& options) {
     return {};
 }
 
-// A private folder for the preferences a recording replays on, so the player's own are left alone.
-class ReplayPrefs {
-  public:
-    explicit ReplayPrefs(const Recording& recording) {
-        std::string folder = (std::filesystem::temp_directory_path() / "boss-arena-replay-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the replay's preferences");
-        dir = folder;
-        std::ofstream(dir / "prefs.json") << nlohmann::json(recording.prefs).dump();
-    }
-    ~ReplayPrefs() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    ReplayPrefs(const ReplayPrefs&) = delete;
-    ReplayPrefs& operator=(const ReplayPrefs&) = delete;
-    std::string Path() const { return (dir / "prefs.json").string(); }
-
-  private:
-    std::filesystem::path dir;
-};
-
 // Why a recording would not replay here; empty when it would.
 std::string Mismatch(const Options& options, const Recording& recording) {
     const std::string file = "'" + options.scriptPath + "'";
@@ -275,7 +237,8 @@ std::string Mismatch(const Options& options, const Recording& recording) {
         return file + " was recorded by version " + recording.version + ", this is " + BOSS_ARENA_VERSION;
     const std::string digest = DataDigest(GameData(options));
     if (recording.data != digest)
-        return file + " was recorded on other data (digest " + recording.data + ", this data's " + digest + ")";
+        return file + " was recorded on other data (digest " + recording.data + ", this data's " + digest +
+               ")";
     return {};
 }
 
@@ -317,7 +280,7 @@ int Run(const Options& options) {
             session.prefsPath = replayPrefs.emplace(*recording).Path();
         }
         if (!options.tracePath.empty()) trace = std::make_unique<TraceFile>(options.tracePath);
-        if (!options.recordPath.empty()) recorder = std::make_unique<Recorder>(options.recordPath);
+        recorder = std::make_unique<Recorder>(options.recordPath);
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "boss-arena: %s\n", e.message.c_str());
         return 2;
@@ -333,10 +296,10 @@ int Run(const Options& options) {
         session.seed = live ? (static_cast<unsigned long long>(device()) << 32) | device() : 0;
     }
 
-    int code = Play(session, std::move(script), trace.get(), recorder.get());
+    int code = Play(session, std::move(script), trace.get(), *recorder);
     // Checked once the world is gone, so what its teardown logs is written (or fails) too.
     if (trace) trace->Flush();
-    if (((trace && trace->Failed()) || (recorder && recorder->Failed())) && code == 0) code = 1;
+    if (((trace && trace->Failed()) || recorder->Failed()) && code == 0) code = 1;
     return code;
 }
 

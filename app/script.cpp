@@ -191,6 +191,53 @@ const char* NameOf(ScriptCommand::WindowEvent event) {
     return Spelling(kWindows, event);
 }
 
+std::string LineOf(const ScriptCommand& c) {
+    nlohmann::ordered_json line{{"t", c.t}};
+    switch (c.kind) {
+        case ScriptCommand::Kind::Touch:
+            line["touch"] = NameOf(c.touch);
+            line["id"] = c.finger;
+            line["x"] = c.x;
+            line["y"] = c.y;
+            break;
+        case ScriptCommand::Kind::Click:
+            line["click"] = c.text;
+            break;
+        case ScriptCommand::Kind::App:
+            line["app"] = NameOf(c.app);
+            break;
+        case ScriptCommand::Kind::Screenshot:
+            line["screenshot"] = c.text;
+            break;
+        case ScriptCommand::Kind::Frame:
+            line["dt"] = static_cast<double>(c.dt);
+            break;
+        case ScriptCommand::Kind::Window:
+            line["window"] = NameOf(c.window);
+            if (c.window == ScriptCommand::WindowEvent::Resized) {
+                line["width"] = c.width;
+                line["height"] = c.height;
+            } else {
+                line["paused"] = c.paused;
+            }
+            break;
+    }
+    return line.dump();
+}
+
+std::string LineOf(const Recording& header) {
+    return nlohmann::ordered_json{{"t", 0},
+                                  {"recording",
+                                   {{"version", header.version},
+                                    {"seed", header.seed},
+                                    {"data", header.data},
+                                    {"width", header.width},
+                                    {"height", header.height},
+                                    {"hand", header.hand},
+                                    {"prefs", header.prefs}}}}
+        .dump();
+}
+
 Script ParseScript(std::istream& in, const std::string& sourceName) {
     Script script;
     std::vector<ScriptCommand>& out = script.commands;

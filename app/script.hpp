@@ -67,6 +67,10 @@ const char* NameOf(ScriptCommand::Touch phase);
 const char* NameOf(ScriptCommand::AppAction action);
 const char* NameOf(ScriptCommand::WindowEvent event);
 
+// The line a recording writes for a command or its header (without the newline).
+std::string LineOf(const ScriptCommand& command);
+std::string LineOf(const Recording& header);
+
 // Thrown for a script that cannot be used; the message names the line and what is wrong.
 struct ScriptError {
     std::string message;

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
-#include "engine/render/gl_renderer.hpp"
+#include "engine/app/quit_signal.hpp"
+#include "engine/app/screenshot_files.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/transform.hpp"
 
 namespace app {
 namespace {
@@ -111,6 +116,11 @@ int WindowReplay::Run(const engine::RunLimits& limits) {
             ended = (limits.frames && frames >= *limits.frames) ||
                     (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) ||
                     world.QuitRequested();
+            // The recorded session's kill replay, shown as it was; the recording goes on from there.
+            if (application.BetweenFrames()) {
+                last = Clock::now();
+                break;
+            }
         }
         // Paused, or early for the next frame: the frame shown is drawn again as it stands.
         if (stepped == 0) application.Renderer().Render(world, true);
@@ -122,6 +132,62 @@ int WindowReplay::Run(const engine::RunLimits& limits) {
         limits.screenshotPath.empty() || application.WriteScreenshot(limits.screenshotPath) ? 0 : 1;
     world.Quit();
     return code;
+}
+
+KillReplayWindow::~KillReplayWindow() {
+    if (renderer) renderer->ReleaseGpu();
+    for (SDL_Event& e : kept) SDL_PushEvent(&e);
+}
+
+bool KillReplayWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            kept.push_back(e);
+            return false;
+        case SDL_WINDOWEVENT:
+            kept.push_back(e);
+            return e.window.event != SDL_WINDOWEVENT_CLOSE;
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERUP:
+            return false;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+            screenshot = screenshot || (e.key.keysym.sym == SDLK_F12 && !e.key.repeat);
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool KillReplayWindow::Show(engine::World& replay, float dt) {
+    bool going = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) going = HandleEvent(e) && going;
+    if (!renderer) {
+        renderer.emplace();
+        due = std::chrono::steady_clock::now();
+    }
+    // Forward along its own view, and back to the very pose it had once drawn.
+    engine::Camera* camera = engine::Camera::Main(replay);
+    engine::Transform* eye = camera ? &camera->GetTransform() : nullptr;
+    const engine::Vector3 at = eye ? eye->LocalPosition() : engine::Vector3(0);
+    if (eye) eye->SetLocalPosition(at + eye->Forward() * kCloser);
+    renderer->Render(replay, false);
+    if (eye) eye->SetLocalPosition(at);
+    if (screenshot) {
+        screenshot = false;
+        const std::filesystem::path folder = engine::ScreenshotFiles::Folder();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::filesystem::path path = engine::ScreenshotFiles::NextPath(folder);
+        if (renderer->SaveScreenshot(path.string()))
+            engine::Log::Info("screenshot written to " + path.string());
+    }
+    application.GetWindow().Swap();
+    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(dt / kSpeed));
+    std::this_thread::sleep_until(due);
+    return going && !engine::QuitSignal::Raised();
 }
 
 }  // namespace app

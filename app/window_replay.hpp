@@ -2,8 +2,13 @@
 
 #include <SDL_events.h>
 
+#include <chrono>
+#include <optional>
+#include <vector>
+
 #include "app/script.hpp"
 #include "engine/app/application.hpp"
+#include "engine/render/gl_renderer.hpp"
 
 namespace app {
 
@@ -48,6 +53,33 @@ class WindowReplay {
     engine::World& world;
     ScriptPlayer& player;
     ReplayPace pace;
+};
+
+// Shows a kill replay's frames (KillReplay::View) in the window, slowed down and with the camera a
+// little closer. A tap, Escape or the window's close ends it; F12 saves the frame shown. What the
+// window says meanwhile of its focus, size and close waits for the live game, which hears it after.
+class KillReplayWindow {
+  public:
+    static constexpr double kSpeed = 0.5;
+    // World units the camera comes forward, towards the boss, for the pictures only.
+    static constexpr float kCloser = 3.0f;
+
+    explicit KillReplayWindow(engine::Application& application) : application(application) {}
+    ~KillReplayWindow();
+    KillReplayWindow(const KillReplayWindow&) = delete;
+    KillReplayWindow& operator=(const KillReplayWindow&) = delete;
+
+    bool Show(engine::World& replay, float dt);
+
+  private:
+    // False when the event ends the replay.
+    bool HandleEvent(const SDL_Event& e);
+
+    engine::Application& application;
+    std::optional<engine::GlRenderer> renderer;  // made for the first frame shown
+    std::vector<SDL_Event> kept;
+    std::chrono::steady_clock::time_point due;
+    bool screenshot = false;
 };
 
 }  // namespace app

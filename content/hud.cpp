@@ -346,6 +346,18 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
           11, {0, 8});
     button = engine::Ref<engine::Button>(&continueButton);
 
+    // Below Continue: the killing blow again. The button only says it was pressed; what plays the
+    // kill again listens to it.
+    const Vector2 replaySize{440, 150};
+    RectTransform& replay =
+        MakeRect(world, "ReplayButton", cover.GetTransform(), Centred({0, -470}, replaySize));
+    Paint(replay, Color::White(), true)
+        .SetSprite(PanelSprite("uiReplay", replaySize, 50, {0.1f, 0.2f, 0.45f, 1}, {0.3f, 0.5f, 0.9f, 1}));
+    replay.Owner().AddComponent<engine::Button>();
+    DropShadow(replay, {6, -6}, 0.35f);
+    Label(world, "ReplayLabel", replay.GetTransform(), "REPLAY", {1, 1, 0.94f, 1}, {0.05f, 0.12f, 0.3f, 1}, 8,
+          {0, 6});
+
     // Off screen until the boss is beaten.
     panel.UiElement()->Hide(true);
     return panel;

@@ -77,11 +77,10 @@ struct Hud {
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
 // weapon bar; touches that start on it are the UI's), "PauseBanner" (shown only while the
-// application is paused), "GameOverPanel" (banner and
-// "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
-// "SettingsButton" at the top right opens it: a switch per option ("ToggleSound", "ToggleMusic",
-// "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake",
-// "ToggleDamageNumbers") and
+// application is paused), "GameOverPanel" (banner, "ContinueButton" and "ReplayButton"), which
+// starts hidden, and over everything "SettingsPanel", hidden until "SettingsButton" at the top right
+// opens it: a switch per option ("ToggleSound", "ToggleMusic", "ToggleVibration",
+// "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake", "ToggleDamageNumbers") and
 // "SettingsClose". The bar has one group button per entry of `groupDatas`
 // (entry i is group type i + 1) and registers the template "WeaponItem" its weapon buttons are copied
 // from, on `config`'s gunNormal; the buttons get their pictures (from `config`, which outlives them)

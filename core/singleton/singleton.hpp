@@ -33,11 +33,16 @@ concept HasSingletonAttribute = requires {
 // A scene-wide single component, reached as T::Instance(). The base finds the instance when a
 // component of T is created, removes duplicates, makes the instance from its template when there
 // is none, keeps it across scene loads when asked, and calls Init once on the one that survives.
+// Each world has its own instance: Instance() answers with the current world's, so a second world
+// (the kill replay's) runs on its own managers while the first one waits.
 template <class T, class Base>
 class SingletonBase : public Base {
   public:
-    // The registered instance as stored: no lookup; null before one registered or once destroyed.
-    static T* Instance() { return _instance.Get(); }
+    // The current world's instance as stored: no lookup; null before one registered or once destroyed.
+    static T* Instance() {
+        const engine::World* world = engine::World::CurrentOrNull();
+        return world && world->Id() < _instances.size() ? _instances[world->Id()].Get() : nullptr;
+    }
     // The instance, for a step that cannot go on without it: with none registered, a
     // std::logic_error naming the missing class stops the step, as a missing reference does.
     static T& Required() {
@@ -62,8 +67,9 @@ class SingletonBase : public Base {
   protected:
     // The lookup.
     static void GetInstance() {
-        if (_instance) return;
         engine::World& world = engine::World::Current();
+        engine::Ref<T>& instance = InstanceOf(world);
+        if (instance) return;
         const std::string typeName = engine::detail::TypeName(typeid(T));
         std::vector<T*> found = world.FindAll<T>();
         if (found.empty()) {
@@ -77,7 +83,7 @@ class SingletonBase : public Base {
             } else if (engine::SceneObject* prefab = world.LoadTemplate(T::singletonAttribute.Name)) {
                 // Instantiating runs the copy's own creation step, which registers it.
                 engine::SceneObject& copy = world.Instantiate(*prefab);
-                _instance = engine::Ref<T>(copy.GetComponent<T>());
+                instance = engine::Ref<T>(copy.GetComponent<T>());
                 copy.SetName(typeName);
                 return;
             } else {
@@ -85,22 +91,27 @@ class SingletonBase : public Base {
                         " into Resources folder";
             }
             engine::Log::Error(error);
-            _instance = nullptr;
+            instance = nullptr;
             return;
         }
-        _instance = engine::Ref<T>(found.front());
+        instance = engine::Ref<T>(found.front());
         if (found.size() > 1) {
             engine::Log::Warning("There is more than one instance of Singleton of type \"" + typeName +
                                  "\". Keeping the first. Destroying the others.");
             for (size_t i = 1; i < found.size(); ++i) world.DestroyNow(found[i]->Owner());
         }
         if constexpr (HasSingletonAttribute<T>) {
-            if (T::singletonAttribute.IsDontDestroy) world.KeepAlive(_instance->Owner());
+            if (T::singletonAttribute.IsDontDestroy) world.KeepAlive(instance->Owner());
         }
     }
 
   private:
-    static inline engine::Ref<T> _instance;
+    static engine::Ref<T>& InstanceOf(const engine::World& world) {
+        if (world.Id() >= _instances.size()) _instances.resize(world.Id() + 1);
+        return _instances[world.Id()];
+    }
+    // By world id; a world that takes a gone world's id finds its handle dead.
+    static inline std::vector<engine::Ref<T>> _instances;
 };
 
 template <class T>

@@ -154,6 +154,7 @@ int Application::Run(const RunLimits& limits) {
         ++frames;
         if (limits.frames && frames >= *limits.frames) break;
         if (limits.seconds && world.Clock().realTime + 1e-9 >= *limits.seconds) break;
+        if (BetweenFrames()) firstFrame = true;
     }
     const int code = limits.screenshotPath.empty() || WriteScreenshot(limits.screenshotPath) ? 0 : 1;
     world.Quit();

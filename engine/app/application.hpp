@@ -54,6 +54,11 @@ class Application {
     // Sees each event first (after the debug overlay); true keeps it from the window's own handling
     // and from the game. A replay keeps the player's input and focus out of the game it shows.
     void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { eventFilter = std::move(filter); }
+    // Called by Run after each frame is presented (and by other frame loops through BetweenFrames),
+    // outside the world's frame, where another world may be run and shown. True says it took time of
+    // its own: Run's next frame's step is then a display refresh rather than all that time.
+    void SetBetweenFrames(std::function<bool()> call) { betweenFrames = std::move(call); }
+    bool BetweenFrames() { return betweenFrames && betweenFrames(); }
     // Draws the world without the overlay and saves it as the next free numbered picture in
     // `folder`, logging its name; the path, or empty when it could not be written.
     std::filesystem::path SaveNumberedScreenshot(const std::filesystem::path& folder);
@@ -75,6 +80,7 @@ class Application {
     std::unique_ptr<DebugOverlay> overlay;
     std::function<bool()> pauseOnFocusLoss = [] { return true; };
     std::function<bool(const SDL_Event&)> eventFilter;
+    std::function<bool()> betweenFrames;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastPresent;
     bool closeRequested = false;

@@ -24,6 +24,10 @@ bool Trace::Enabled() {
     return static_cast<bool>(CurrentSink());
 }
 
+Trace::Sink Trace::GetSink() {
+    return CurrentSink();
+}
+
 void Trace::SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
     int& token = LogSinkToken();

@@ -15,6 +15,7 @@ class Trace {
 
     static bool Enabled();
     static void SetSink(Sink sink);  // an empty sink turns the trace off
+    static Sink GetSink();
     // `fields` is an object; "event", "t" and "frame" are added.
     static void Emit(std::string_view event, nlohmann::json fields);
 };

@@ -98,6 +98,8 @@ class World {
     // The world the game runs in: the one running its frame, else the newest live world.
     static World& Current();
     static World* CurrentOrNull();
+    // Small and unique among the live worlds; a world made after one is gone may take its id.
+    uint32_t Id() const { return id; }
 
     // --- objects
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);

@@ -11,6 +11,10 @@ namespace engine {
 class Random {
   public:
     static void Seed(uint64_t seed);
+    // Where the numbers stand, to be taken up again later: a second world seeded and run meanwhile
+    // leaves the first one's numbers as they were.
+    static std::mt19937_64 State() { return Engine(); }
+    static void Restore(const std::mt19937_64& state) { Engine() = state; }
     // Uniform integer in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);
     // Uniform float in [min, max].

@@ -14,6 +14,7 @@
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/screen/screen.hpp"
 #include "engine/ui/animated_element.hpp"
@@ -145,6 +146,9 @@ TEST_F(HudTest, NamesWhatTheGameAndScriptsReferTo) {
     EXPECT_EQ(Named("BottomPanel").GetComponent<BottomPanel>(), &*hud.bottomPanel);
     EXPECT_EQ(Named("imgBossHp").GetComponent<engine::Image>(), &*hud.imgBossHp);
     EXPECT_EQ(Named("ContinueButton").GetComponent<engine::Button>(), &*hud.continueButton);
+    const engine::Transform* replay = hud.gameOverPanel->GetTransform().Find("ReplayButton");
+    ASSERT_NE(replay, nullptr) << "on the panel, beside Continue";
+    EXPECT_NE(replay->Owner().GetComponent<engine::Button>(), nullptr);
     EXPECT_EQ(hud.uiMainManager->topPanel, hud.topPanel);
     EXPECT_EQ(hud.uiMainManager->bottomPanel, hud.bottomPanel);
     EXPECT_EQ(hud.uiMainManager->gameOverPanel, hud.gameOverPanel);
@@ -208,6 +212,7 @@ TEST_F(HudTest, TheGameOverPanelStartsOffScreenAndDoesNotTakeTouches) {
     EXPECT_TRUE(hud.bottomPanel->IsVisible());
     const int level = Level();
     EXPECT_FALSE(engine::EventSystem::Of(World()).Click("ContinueButton"));
+    EXPECT_FALSE(engine::EventSystem::Of(World()).Click("ReplayButton"));
     EXPECT_EQ(Level(), level);
 }
 

@@ -176,3 +176,23 @@ TEST_F(SingletonTest, RequiredIsTheInstanceOrAnErrorNamingTheMissingClass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingletonTest, EachWorldHasItsOwnInstance) {
+    auto& first = World().CreateObject("GameManager").AddComponent<probe::Manager>();
+    {
+        engine::World second;
+        EXPECT_EQ(probe::Manager::Instance(), nullptr) << "the newest world has none yet";
+        auto& other = second.CreateObject("GameManager").AddComponent<probe::Manager>();
+        EXPECT_EQ(other.inits, 1) << "a world's first instance is no duplicate of another world's";
+        EXPECT_EQ(probe::Manager::Instance(), &other);
+        second.Frame(kDt);
+        EXPECT_EQ(probe::Manager::Instance(), &other);
+    }
+    EXPECT_EQ(probe::Manager::Instance(), &first) << "back to the first world once the second is gone";
+    engine::World third;  // takes the second one's id
+    EXPECT_EQ(probe::Manager::Instance(), nullptr);
+}
+
+}  // namespace
