@@ -8,6 +8,7 @@
 #include "boss/charactor_ragdoll.hpp"
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
+#include "core/event_manager/event_manager.hpp"
 #include "core/utils/wait_utils.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
@@ -16,12 +17,14 @@
 #include "engine/tween/tween.hpp"
 #include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
+#include "game/game_events.hpp"
 #include "game/game_manager.hpp"
 #include "game/slow_motion.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "weapons/weapon_manager.hpp"
 
+using Tallfern::Core::Runtime::EventManager::EventManager;
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
 namespace {
@@ -46,6 +49,14 @@ UIMainManager& Ui() {
 
 GameController& Hub() {
     return Need(GameController::Instance(), "the GameController");
+}
+
+// None when there is no held weapon to ask.
+WeaponType HeldWeaponType() {
+    const GameController* hub = GameController::Instance();
+    if (!hub || !hub->weaponManager || !hub->weaponManager->weapon) return WeaponType::None;
+    const WeaponData* data = hub->weaponManager->weapon->weaponData.get();
+    return data ? data->weaponType : WeaponType::None;
 }
 
 }  // namespace
@@ -102,6 +113,10 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
         SetMat(config.bossDie);
         return;
     }
+    // Counted before anything else, so the killing hit is in the record the kill closes.
+    BossHitEvent hit;
+    hit.WeaponType = HeldWeaponType();
+    EventManager::Instance().Raise(hit);
     DestroyJobMat();
     textBoss->SetActive(false);
     // In 64 bits: a huge or negative damage must clamp, not wrap.
@@ -187,6 +202,7 @@ void BossController::SetMat(float pecent) {
 }
 
 void BossController::OnDie() {
+    EventManager::Instance().Raise(BossKnockedOutEvent{});
     GameManager::Instance()->PlayerProfile->SaveWon();
     SlowMotion::FinishingBlow();
     engine::KillJob(jobDie);

@@ -18,7 +18,9 @@ class World;
 class BottomPanel;
 class GameConfig;
 class GameOverPanel;
+class FirstRunHint;
 class GroupItem;
+class KnockoutStamp;
 class SettingsPanel;
 class TopPanel;
 class UIMainManager;
@@ -66,13 +68,17 @@ struct Hud {
     // "SettingsButton" opens "SettingsPanel".
     engine::Ref<engine::Button> settingsButton;
     engine::Ref<SettingsPanel> settingsPanel;
+    engine::Ref<KnockoutStamp> knockout;
+    engine::Ref<FirstRunHint> firstRunHint;
 };
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
-// weapon bar; touches that start on it are the UI's), "PauseBanner" (shown only while the
-// application is paused), "GameOverPanel" (banner and
-// "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
+// weapon bar; touches that start on it are the UI's), "FirstRunHint" (its steps' texts "HintWeaponBar"
+// and "HintHoldToFire", off unless it is a first run), "KnockoutFlash" and "KnockoutStamp" (hidden
+// until the killing blow), "PauseBanner" (shown only while the
+// application is paused), "GameOverPanel" (banner, the result card
+// "ResultCard" and "ContinueButton"), which starts hidden, and over everything "SettingsPanel", hidden until
 // "SettingsButton" at the top right opens it: a switch per option ("ToggleSound", "ToggleMusic",
 // "ToggleVibration", "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake") and
 // "SettingsClose". The bar has one group button per entry of `groupDatas`

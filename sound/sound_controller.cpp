@@ -177,6 +177,15 @@ void SoundController::ChangeBackgroundMusic(const std::shared_ptr<engine::AudioC
     StartRoutine(WaitToPlaySound(audio, volume, true));
 }
 
+void SoundController::DuckMusic(bool ducked) {
+    if (ducked == isMusicDucked) return;
+    isMusicDucked = ducked;
+    duckFade.Kill();
+    if (ducked) volumeBeforeDuck = musicSource->Volume();
+    const float target = ducked ? volumeBeforeDuck * kDuckedShare : volumeBeforeDuck;
+    duckFade = FadeVolume(*musicSource, target, ducked ? 0.15f : 0.6f);
+}
+
 void SoundController::RestartBackgroundMusic() {
     if (!musicSource->Enabled()) return;
     const auto clip = musicData->GetSound(SoundType::None);

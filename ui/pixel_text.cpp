@@ -53,6 +53,7 @@ const Glyph* FindGlyph(char c) {
         {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
         {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
         {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+        {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
     };
     for (const auto& [letter, glyph] : kGlyphs)
         if (letter == c) return &glyph;
@@ -73,7 +74,8 @@ std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int heig
         const float channels[] = {c.r, c.g, c.b, c.a};
         // Rounded by adding a half: lround's call per channel was half the cost of the bar's pictures.
         for (int k = 0; k < 4; ++k)
-            texture->rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+            texture->rgba[i * 4 + k] =
+                static_cast<uint8_t>(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = std::move(name);

@@ -14,7 +14,7 @@ namespace ui {
 std::shared_ptr<engine::Sprite> MakeSprite(std::string name, int width, int height,
                                            const std::vector<engine::Color>& pixels);
 
-// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!" and "-"; anything else
+// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!", "-" and "."; anything else
 // is a blank. Each font dot is `pixel` texture pixels, with a square outline half a dot wide; the
 // sprite covers the whole texture.
 std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, engine::Color fill,

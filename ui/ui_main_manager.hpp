@@ -7,9 +7,11 @@
 #include "engine/ui/animated_element.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
+#include "ui/knockout_stamp.hpp"
 #include "ui/top_panel.hpp"
 
-// On the canvas: holds the three panels and brings the interface up before the first frame.
+// On the canvas: holds the three panels and the knockout stamp, and brings the interface up before the first
+// frame.
 class UIMainManager : public Tallfern::Core::Runtime::Singleton::Singleton<UIMainManager> {
   private:
     engine::Ref<engine::AnimatedElement> background;
@@ -20,6 +22,7 @@ class UIMainManager : public Tallfern::Core::Runtime::Singleton::Singleton<UIMai
     engine::Ref<BottomPanel> bottomPanel;
     engine::Ref<TopPanel> topPanel;
     engine::Ref<GameOverPanel> gameOverPanel;
+    engine::Ref<KnockoutStamp> knockout;
 
     void Init() override {}
     void OnFirstFrame() override;

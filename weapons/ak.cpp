@@ -35,6 +35,7 @@ engine::Routine Ak::IeAttack() {
             manager.pooler->SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
         flash.GetTransform().SetLocalScale(Vector3Utils::One);
         vtDelta.z = -2.5f;
+        CountShot();
         boss.TakeDamage(weaponData->damage, true, true);
         if (sensor->Scan()) {
             SpawnTrail(posFire->Position(), sensor->info.point);
@@ -61,8 +62,8 @@ void Ak::DestroyTrail() {
     DestroyTrail(m_ActiveTrails, engine::Time::DeltaTime());
 }
 
-void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails, engine::Vector3 posFire,
-                    engine::Vector3 psoHit) {
+void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails,
+                    engine::Vector3 posFire, engine::Vector3 psoHit) {
     engine::SceneObject& trail = prefab.Owner().GetWorld().Instantiate(prefab.Owner());
     auto* renderer = trail.GetComponent<engine::LineRenderer>();
     trail.SetActive(true);

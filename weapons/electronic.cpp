@@ -45,6 +45,7 @@ engine::Routine Electronic::IeAttack() {
         const engine::Vector3 end = boltEffect->endPointObject->GetTransform().Position();
         manager.pooler->SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
                                     nullptr);
+        CountShot();
         boss.TakeDamage(weaponData->damage, true, false);
         boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceElectronic);
         co_await engine::WaitForSeconds{kZap};

@@ -20,7 +20,8 @@ void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
     const engine::Vector3 muzzle = launcher.posFire->Position();
     Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
     if (!spawned)
-        throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) + " has no Bullet");
+        throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) +
+                               " has no Bullet");
     Bullet& projectile = as(*spawned);
     projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
     projectile.SetInfo(launcher.weaponData->damage, muzzle);
@@ -35,6 +36,7 @@ engine::Routine Weapon::IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bulle
     co_await engine::WaitForSeconds{0.2f};
     while (self) {
         LaunchOne(launcher, type, as);
+        CountShot();
         co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
         if (!self) co_return;
         launcher.mesh->SetActive(true);

@@ -1,8 +1,11 @@
 #include "weapons/weapon.hpp"
 
+#include "core/event_manager/event_manager.hpp"
 #include "core/utils/wait_utils.hpp"
 #include "game/animator_paramater.hpp"
+#include "game/game_events.hpp"
 
+using Tallfern::Core::Runtime::EventManager::EventManager;
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
 void Weapon::StartAttack() {
@@ -15,6 +18,12 @@ void Weapon::StartAttack() {
     jobAttack.Start();
 }
 
+void Weapon::CountShot() const {
+    WeaponShotEvent shot;
+    shot.WeaponType = weaponData ? weaponData->weaponType : WeaponType::None;
+    EventManager::Instance().Raise(shot);
+}
+
 void Weapon::SetFingerUp() {
     if (animator) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
     weaponState = WeaponState::Normal;
@@ -22,10 +31,14 @@ void Weapon::SetFingerUp() {
     if (jobAttack) jobAttack.Kill();
 }
 
-engine::Routine Weapon::IeAttack() { co_await WaitUtils::WaitForFrame; }
+engine::Routine Weapon::IeAttack() {
+    co_await WaitUtils::WaitForFrame;
+}
 
 void Weapon::PlayAnim(std::int32_t animName) {
     if (animator) animator->SetTrigger(static_cast<std::uint32_t>(animName));
 }
 
-void Weapon::SetWeaponState(WeaponState _state) { weaponState = _state; }
+void Weapon::SetWeaponState(WeaponState _state) {
+    weaponState = _state;
+}
