@@ -181,9 +181,10 @@ void SoundController::DuckMusic(bool ducked) {
     if (ducked == isMusicDucked) return;
     isMusicDucked = ducked;
     duckFade.Kill();
-    if (ducked) volumeBeforeDuck = musicSource->Volume();
-    const float target = ducked ? volumeBeforeDuck * kDuckedShare : volumeBeforeDuck;
-    duckFade = FadeVolume(*musicSource, target, ducked ? 0.15f : 0.6f);
+    engine::Ref<engine::AudioSource> music = musicSource;
+    duckFade = engine::Tweens::Float(
+        *this, [music] { return music->Ducking(); }, [music](float v) { music->SetDucking(v); },
+        ducked ? kDuckedShare : 1.0f, ducked ? 0.15f : 0.6f);
 }
 
 void SoundController::RestartBackgroundMusic() {

@@ -42,7 +42,6 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     bool isMusicOn = true;
     bool isVibrationOn = true;
     bool isMusicDucked = false;
-    float volumeBeforeDuck = 0;
     engine::Tween duckFade;
 
   public:
@@ -93,7 +92,8 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     void ChangeBackgroundMusic(const std::shared_ptr<engine::AudioClip>& audio, float volume, bool isLoop);
 
     // Lowers the music to kDuckedShare of its volume for a moment that must be heard over it, or
-    // brings it back to where it was; each fades over a fraction of a second.
+    // brings it back; each fades over a fraction of a second. The volume itself, and so the music's
+    // own fades and the trace, are left alone.
     void DuckMusic(bool ducked);
     static constexpr float kDuckedShare = 0.3f;
 
