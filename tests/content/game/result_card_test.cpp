@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
 
 #include "content/game/game_fixture.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/time/time.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/game_controller.hpp"
+#include "game/game_options.hpp"
 #include "game/player_profile.hpp"
+#include "game/slow_motion.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/knockout_stamp.hpp"
@@ -106,28 +110,50 @@ TEST_F(ResultCardTest, TheCardsFiguresAreThoseOfTheLevelPlayed) {
     for (const auto& star : panel.stars) EXPECT_EQ(star->GetColor(), GameOverPanel::kStarLit);
 }
 
-// The stamp and the flash come at the blow and the stamp goes as the panel comes, 3.5 s later; the
-// music is down meanwhile and back after.
+// The stamp and the flash come at the blow and the stamp goes as the panel comes, 3.5 s of game
+// time later, slow motion or not; the music is down meanwhile and back after. A hit on the dead
+// boss shows his look and raises no cry.
 TEST_F(ResultCardTest, TheKnockoutMomentLastsUntilThePanel) {
-    StartAndLoad();
-    SoundController& sound = *SoundController::Instance();
-    trace.clear();
-    Seconds(0.5f);
-    Boss().TakeDamage(Boss().Hp, true, true);
-    Seconds(1.0f);
-    EXPECT_FLOAT_EQ(sound.musicSource->Ducking(), SoundController::kDuckedShare);
-    EXPECT_EQ(EventsOn("show", "KnockoutFlash").size(), 1u);
-    EXPECT_EQ(EventsOn("hide", "KnockoutFlash").size(), 1u) << "the flash fades at once";
-    Boss().TakeDamage(50, true, true);
-    EXPECT_EQ(EventsOn("show", "KnockoutStamp").size(), 1u) << "a hit on the dead boss is no second knockout";
-    Seconds(3.0f);
-    const auto stampGone = EventsOn("hide", "KnockoutStamp");
-    const auto panel = EventsOn("show", "GameOverPanel");
-    ASSERT_EQ(stampGone.size(), 1u);
-    ASSERT_EQ(panel.size(), 1u);
-    EXPECT_EQ(stampGone[0].value("frame", -1), panel[0].value("frame", -2));
-    Seconds(1.0f);
-    EXPECT_FLOAT_EQ(sound.musicSource->Ducking(), 1);
+    for (const bool slowMotion : {false, true}) {
+        SCOPED_TRACE(slowMotion ? "slow motion" : "full speed");
+        world = std::make_unique<engine::World>();
+        Start();
+        GameOptions::SetSlowMotionFinish(slowMotion);
+        Frames(4);
+        SoundController& sound = *SoundController::Instance();
+        Seconds(0.5f);
+        trace.clear();
+        Boss().TakeDamage(Boss().Hp, true, true);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), slowMotion ? SlowMotion::kScale : 1.0f);
+        Seconds(0.5f);
+        EXPECT_FLOAT_EQ(sound.musicSource->Ducking(), SoundController::kDuckedShare);
+        EXPECT_EQ(EventsOn("show", "KnockoutFlash").size(), 1u);
+        EXPECT_EQ(EventsOn("hide", "KnockoutFlash").size(), 1u) << "the flash fades at once";
+        const auto cries = [this] {
+            return std::count_if(trace.begin(), trace.end(), [](const nlohmann::json& line) {
+                return line.value("event", "") == "sound" && line.value("clip", "") == "BossLa";
+            });
+        };
+        const auto criedAtTheBlow = cries();
+        EXPECT_EQ(criedAtTheBlow, 1);
+        Boss().TakeDamage(50, true, true);
+        EXPECT_EQ(cries(), criedAtTheBlow) << "no cry from the dead";
+        const auto looks = EventsOn("material", "bossMesh");
+        ASSERT_FALSE(looks.empty());
+        EXPECT_EQ(looks.back().value("material", ""), "bossDie");
+        EXPECT_EQ(EventsOn("show", "KnockoutStamp").size(), 1u)
+            << "a hit on the dead boss is no second knockout";
+        for (int i = 0; i < 600 && EventsOn("show", "GameOverPanel").empty(); ++i) Frames(1);
+        const auto stampGone = EventsOn("hide", "KnockoutStamp");
+        const auto panel = EventsOn("show", "GameOverPanel");
+        ASSERT_EQ(stampGone.size(), 1u);
+        ASSERT_EQ(panel.size(), 1u);
+        EXPECT_EQ(stampGone[0].value("frame", -1), panel[0].value("frame", -2));
+        EXPECT_NEAR(panel[0].value("t", 0.0) - EventsOn("show", "KnockoutStamp")[0].value("t", 0.0), 3.5,
+                    0.02);
+        Seconds(1.0f);
+        EXPECT_FLOAT_EQ(sound.musicSource->Ducking(), 1);
+    }
 }
 
 // A kill as fast keeps the kept best; a slower one is no best; a bad entry is none and is replaced.
