@@ -61,7 +61,7 @@ void GameController::OnKnockedOut(const BossKnockedOutEvent&) {
 
 void GameController::LoadLevel() {
     engine::KillJob(jobLoadLevel);
-    jobLoadLevel = engine::JobManager::Make(IeLoadLevel());
+    jobLoadLevel = engine::JobManager::Make(IeLoadLevel(), AsJobOwner());
     jobLoadLevel.Start();
 }
 

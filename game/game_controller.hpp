@@ -6,8 +6,8 @@
 #include "engine/routine/job.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/ref.hpp"
-#include "game/game_events.hpp"
-#include "game/level_record.hpp"
+#include "vocab/game_events.hpp"
+#include "vocab/level_record.hpp"
 
 class InputController;
 class LevelController;

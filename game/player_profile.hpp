@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/i_profile.hpp"
+#include "vocab/i_profile.hpp"
 
 // The saved progress: the level number, under "g_l" in the preference store, each level's best time
 // and whether a level was ever won.

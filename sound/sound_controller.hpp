@@ -10,8 +10,8 @@
 #include "engine/routine/routine.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/game_enums.hpp"
 #include "sound/sound_data.hpp"
+#include "vocab/game_enums.hpp"
 
 namespace engine {
 class World;

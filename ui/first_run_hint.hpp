@@ -8,7 +8,7 @@
 #include "engine/scene/ref.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_events.hpp"
 
 // A first run's guide, in two steps: an arrow at the weapon bar, then "Hold to fire" over the arena;
 // it goes at the first round fired. Shown only while no level is stored and none was ever won. It

@@ -6,8 +6,8 @@
 #include "engine/scene/ref.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/level_record.hpp"
 #include "ui/base_ui.hpp"
+#include "vocab/level_record.hpp"
 
 // Shown when the boss is beaten; its continue button starts the next level. Its result card shows
 // the kill's time against the level's par and best, the stars it earned and the weapons used.

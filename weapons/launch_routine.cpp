@@ -31,14 +31,11 @@ void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
 
 engine::Routine Weapon::IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bullet&)) {
     Weapon& launcher = *this;
-    // The job outlives nothing it does not check: a launcher destroyed meanwhile ends the routine.
-    const engine::Ref<Weapon> self(&launcher);
     co_await engine::WaitForSeconds{0.2f};
-    while (self) {
+    for (;;) {
         LaunchOne(launcher, type, as);
         CountShot();
         co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
-        if (!self) co_return;
         launcher.mesh->SetActive(true);
     }
 }

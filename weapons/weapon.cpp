@@ -2,8 +2,8 @@
 
 #include "core/event_manager/event_manager.hpp"
 #include "core/utils/wait_utils.hpp"
-#include "game/animator_paramater.hpp"
-#include "game/game_events.hpp"
+#include "vocab/animator_paramater.hpp"
+#include "vocab/game_events.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventManager;
 using Tallfern::Core::Runtime::Utils::WaitUtils;
@@ -14,7 +14,7 @@ void Weapon::StartAttack() {
     if (weaponState == WeaponState::Fire) return;
     weaponState = WeaponState::Fire;
     PlayAnim(AnimatorParamater::ShotAk);
-    jobAttack = engine::JobManager::Make(IeAttack());
+    jobAttack = engine::JobManager::Make(IeAttack(), AsJobOwner());
     jobAttack.Start();
 }
 

@@ -9,7 +9,7 @@
 #include "app/script.hpp"
 #include "content/game/game_fixture.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/player_pref_parameter.hpp"
+#include "vocab/player_pref_parameter.hpp"
 
 namespace {
 

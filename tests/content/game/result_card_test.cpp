@@ -5,17 +5,17 @@
 #include <fstream>
 #include <string>
 
+#include "boss/slow_motion.hpp"
 #include "content/game/game_fixture.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/game_controller.hpp"
-#include "game/game_options.hpp"
 #include "game/player_profile.hpp"
-#include "game/slow_motion.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/knockout_stamp.hpp"
+#include "vocab/game_options.hpp"
 
 namespace game_test {
 namespace {

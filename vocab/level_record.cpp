@@ -1,4 +1,4 @@
-#include "game/level_record.hpp"
+#include "vocab/level_record.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // What one level's fight comes to, for the result card: rounds let off and hits landed by weapon,
 // and the game time from the first hit to the killing blow.
