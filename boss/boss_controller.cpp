@@ -11,9 +11,13 @@
 #include "boss/charactor_ragdoll.hpp"
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
+#include "core/event_manager/event_manager.hpp"
 #include "engine/time/time.hpp"
 #include "sound/sound_controller.hpp"
 #include "vocab/animator_paramater.hpp"
+#include "vocab/game_events.hpp"
+
+using Tallfern::Core::Runtime::EventManager::EventManager;
 
 const GameConfig& BossController::Config() const {
     const GameData& data = Need(gameData.get(), "the game data");
@@ -66,6 +70,11 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
         looks.Set(config.bossDie);
         return;
     }
+    // Counted before anything else, so the killing hit is in the record the kill closes.
+    BossHitEvent hit;
+    const WeaponData* held = heldWeaponData ? heldWeaponData() : nullptr;
+    hit.WeaponType = held ? held->weaponType : WeaponType::None;
+    EventManager::Instance().Raise(hit);
     DestroyJobMat();
     textBoss->SetActive(false);
     // In 64 bits: a huge or negative damage must clamp, not wrap.

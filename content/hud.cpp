@@ -17,8 +17,10 @@
 #include "engine/ui/shadow.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/damage_numbers.hpp"
+#include "ui/first_run_hint.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
+#include "ui/knockout_stamp.hpp"
 #include "ui/pause_banner.hpp"
 #include "ui/pixel_text.hpp"
 #include "ui/settings_panel.hpp"
@@ -88,6 +90,18 @@ Image& Label(engine::World& world, std::string name, engine::Transform& parent, 
     Image& image = Paint(rect, Color::White());
     image.SetSprite(std::move(sprite));
     return image;
+}
+
+// A label whose text comes later, sized for `letters` letters: the text given then, padded to
+// as many letters, fills it exactly. Hidden until then.
+Image& LaterLabel(engine::World& world, std::string name, engine::Transform& parent, int letters, int pixel,
+                  Vector2 position, Vector2 pivot = {0.5f, 0.5f}) {
+    const std::string blank(static_cast<std::size_t>(letters), ' ');
+    Image& label =
+        Label(world, std::move(name), parent, blank, Color::White(), Color::White(), pixel, position, pivot);
+    label.SetSprite(nullptr);
+    label.SetEnabled(false);
+    return label;
 }
 
 // A pressable picture at its rectangle, with `handler` bound to its press.
@@ -165,13 +179,9 @@ TopPanel& BuildTopPanel(engine::World& world, engine::Transform& canvas, engine:
     Label(world, "BossLabel", panel.GetTransform(), "BOSS", {1, 0.93f, 0.5f, 1}, {0.2f, 0.05f, 0.05f, 1}, 6,
           {frameLeft - 14, framePosition.y}, {1, 0.5f});
     // Under the bar's left end; it gets its text when the first level starts.
-    const std::string blank(TopPanel::kLevelLetters, ' ');
-    Image& level =
-        Label(world, "LevelLabel", panel.GetTransform(), blank, Color::White(), Color::White(),
-              TopPanel::kLevelPixel, {frameLeft + 4, framePosition.y - back.y / 2 - kRim - 34}, {0, 0.5f});
-    level.SetSprite(nullptr);
-    level.SetEnabled(false);
-    top.levelLabel = level;
+    top.levelLabel =
+        LaterLabel(world, "LevelLabel", panel.GetTransform(), TopPanel::kLevelLetters, TopPanel::kLevelPixel,
+                   {frameLeft + 4, framePosition.y - back.y / 2 - kRim - 34}, {0, 0.5f});
     top.imgBossHp = fill;
     return top;
 }
@@ -317,6 +327,44 @@ BottomPanel& BuildBottomPanel(engine::World& world, engine::Transform& canvas, c
     return panel;
 }
 
+// Between the banner and the button: the stars, "NEW BEST!", the time against the par, the best
+// time, and the weapons used.
+void BuildResultCard(engine::World& world, engine::Transform& cover, GameOverPanel& panel) {
+    const Vector2 cardSize{900, 490};
+    RectTransform& card = MakeRect(world, "ResultCard", cover, Centred({0, 155}, cardSize));
+    Paint(card, Color::White())
+        .SetSprite(
+            PanelSprite("uiResultCard", cardSize, 48, {0.46f, 0.52f, 0.64f, 1}, {0.14f, 0.16f, 0.23f, 1}));
+    DropShadow(card, {10, -10}, 0.35f);
+    engine::Transform& inside = card.GetTransform();
+
+    const std::shared_ptr<engine::Sprite> star = StarSprite();
+    for (int i = 0; i < 3; ++i) {
+        // The middle star sits a little higher and larger.
+        const float size = i == 1 ? 116.0f : 96.0f;
+        RectTransform& rect =
+            MakeRect(world, "ResultStar" + std::to_string(i + 1), inside,
+                     Centred({static_cast<float>(i - 1) * 140, i == 1 ? 168.0f : 158.0f}, Vector2(size)));
+        Image& image = Paint(rect, GameOverPanel::kStarUnlit);
+        image.SetSprite(star);
+        panel.stars.emplace_back(image);
+    }
+    Image& newBest = Label(world, "NewBestLabel", inside, "NEW BEST!", {1, 0.5f, 0.36f, 1},
+                           {0.24f, 0.04f, 0.05f, 1}, 8, {0, 74});
+    newBest.SetEnabled(false);
+    panel.newBestLabel = newBest;
+    panel.timeLabel = LaterLabel(world, "ResultTime", inside, GameOverPanel::kLineLetters,
+                                 GameOverPanel::kLinePixel, {0, 14});
+    panel.bestLabel = LaterLabel(world, "ResultBest", inside, GameOverPanel::kLineLetters,
+                                 GameOverPanel::kLinePixel, {0, -40});
+    Label(world, "ResultWeapons", inside, GameOverPanel::WeaponHeader(), {0.62f, 0.68f, 0.8f, 1},
+          {0.05f, 0.06f, 0.1f, 1}, GameOverPanel::kWeaponPixel, {0, -94});
+    for (int i = 0; i < 3; ++i)
+        panel.weaponRows.emplace_back(LaterLabel(world, "ResultWeapon" + std::to_string(i + 1), inside,
+                                                 GameOverPanel::kWeaponLetters, GameOverPanel::kWeaponPixel,
+                                                 {0, -136 - 42.0f * static_cast<float>(i)}));
+}
+
 GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canvas,
                                   engine::Ref<engine::Button>& button) {
     RectTransform& cover = MakeRect(world, "GameOverPanel", canvas, Stretched());
@@ -327,7 +375,7 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
     panel.UiElement()->inAnimation.hiddenScale = 0.6f;
 
     const Vector2 bannerSize{1000, 280};
-    RectTransform& banner = MakeRect(world, "banner", cover.GetTransform(), Centred({0, 320}, bannerSize));
+    RectTransform& banner = MakeRect(world, "banner", cover.GetTransform(), Centred({0, 560}, bannerSize));
     Paint(banner, Color::White())
         .SetSprite(RibbonSprite(bannerSize, {0.86f, 0.14f, 0.16f, 1}, {0.6f, 0.07f, 0.1f, 1}));
     DropShadow(banner, {10, -10}, 0.35f);
@@ -335,6 +383,7 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
     Label(world, "BannerText", banner.GetTransform(), "BOSS DOWN!", {1, 0.93f, 0.5f, 1},
           {0.3f, 0.04f, 0.05f, 1}, 11, {0, 22});
     panel.banner = banner;
+    BuildResultCard(world, cover.GetTransform(), panel);
 
     const Vector2 pressSize{680, 220};
     engine::Button& continueButton = MakeButton<&GameOverPanel::OnContinue>(
@@ -361,6 +410,63 @@ GameOverPanel& BuildGameOverPanel(engine::World& world, engine::Transform& canva
     // Off screen until the boss is beaten.
     panel.UiElement()->Hide(true);
     return panel;
+}
+
+// Under everything else of the interface: a flash over the whole screen and the "K.O." stamp over
+// the arena's upper half, clear of the boss.
+KnockoutStamp& BuildKnockoutStamp(engine::World& world, engine::Transform& canvas) {
+    RectTransform& cover = MakeRect(world, "KnockoutFlash", canvas, Stretched());
+    Paint(cover, {1, 0.98f, 0.9f, 0.85f});
+    engine::AnimatedElement& flash = cover.Owner().AddComponent<engine::AnimatedElement>();
+    flash.inAnimation.duration = 0;
+    flash.outAnimation.duration = 0.45f;
+    flash.outAnimation.scale = false;
+    flash.Hide(true);
+
+    const Vector2 size{720, 300};
+    RectTransform& rect = MakeRect(world, "KnockoutStamp", canvas, Centred({0, 440}, size));
+    Paint(rect, Color::White())
+        .SetSprite(PanelSprite("uiKnockout", size, 64, {0.62f, 0.06f, 0.08f, 1}, {1, 0.84f, 0.22f, 1}));
+    DropShadow(rect, {12, -12}, 0.4f);
+    Label(world, "KnockoutText", rect.GetTransform(), "K.O.", {0.86f, 0.1f, 0.1f, 1}, {0.3f, 0.02f, 0.03f, 1},
+          26, {14, 8});
+    KnockoutStamp& stamp = AddPanel<KnockoutStamp>(rect.Owner());
+    // Slammed down from large.
+    stamp.UiElement()->inAnimation.duration = 0.18f;
+    stamp.UiElement()->inAnimation.hiddenScale = 2.4f;
+    stamp.UiElement()->outAnimation.duration = 0.25f;
+    stamp.flash = flash;
+    stamp.UiElement()->Hide(true);
+    return stamp;
+}
+
+// Over the arena, never in a touch's way: an arrow at the weapon bar with "PICK A WEAPON", then a
+// fingertip's press with "HOLD TO FIRE". Every graphic starts off.
+FirstRunHint& BuildFirstRunHint(engine::World& world, engine::Transform& canvas) {
+    RectTransform& root = MakeRect(world, "FirstRunHint", canvas, Stretched());
+    FirstRunHint& hint = root.Owner().AddComponent<FirstRunHint>();
+    constexpr Color kGold{1, 0.86f, 0.3f, 1}, kInk{0.12f, 0.07f, 0.05f, 1};
+    const float barTop = -Hud::kReferenceHeight / 2 + Hud::kBottomPanelHeight;
+
+    RectTransform& arrow =
+        MakeRect(world, "HintWeaponBarArrow", root.GetTransform(), Centred({0, barTop + 90}, {120, 130}));
+    Image& arrowImage = Paint(arrow, kGold);
+    arrowImage.SetSprite(ArrowSprite());
+    hint.weaponBarStep = {arrowImage, Label(world, "HintWeaponBar", root.GetTransform(), "PICK A WEAPON",
+                                            Color::White(), kInk, 9, {0, barTop + 220})};
+
+    RectTransform& press =
+        MakeRect(world, "HintHoldToFirePress", root.GetTransform(), Centred({220, barTop + 380}, {180, 180}));
+    Image& pressImage = Paint(press, Color::White());
+    pressImage.SetSprite(PressSprite());
+    hint.holdToFireStep = {pressImage, Label(world, "HintHoldToFire", root.GetTransform(), "HOLD TO FIRE",
+                                             Color::White(), kInk, 10, {0, barTop + 200})};
+
+    for (const auto* step : {&hint.weaponBarStep, &hint.holdToFireStep})
+        for (const engine::Ref<engine::Graphic>& graphic : *step) graphic->SetEnabled(false);
+    hint.weaponBarArrow = arrow;
+    hint.holdToFireArrow = press;
+    return hint;
 }
 
 // A row of the settings: its caption on the left, the switch on the right; the whole row takes the
@@ -459,6 +565,8 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
     hud.damageNumbers = BuildDamageNumbers(world, parent);
     hud.topPanel = BuildTopPanel(world, parent, hud.imgBossHp);
     hud.bottomPanel = BuildBottomPanel(world, parent, config, std::move(groupDatas), hud);
+    hud.firstRunHint = BuildFirstRunHint(world, parent);
+    hud.knockout = BuildKnockoutStamp(world, parent);
     BuildPauseBanner(world, parent);
     // The game-over panel covers the settings button while it is up; the settings cover everything.
     engine::Button& settingsButton = BuildSettingsButton(world, parent);
@@ -474,6 +582,7 @@ Hud BuildHud(engine::World& world, const GameConfig& config,
     manager.bottomPanel = hud.bottomPanel;
     manager.gameOverPanel = hud.gameOverPanel;
     manager.damageNumbers = hud.damageNumbers;
+    manager.knockout = hud.knockout;
     hud.uiMainManager = manager;
     return hud;
 }

@@ -19,7 +19,9 @@ class BottomPanel;
 class DamageNumbers;
 class GameConfig;
 class GameOverPanel;
+class FirstRunHint;
 class GroupItem;
+class KnockoutStamp;
 class SettingsPanel;
 class TopPanel;
 class UIMainManager;
@@ -72,12 +74,16 @@ struct Hud {
     engine::Ref<SettingsPanel> settingsPanel;
     // "DamageNumbers", over the arena and under the bars.
     engine::Ref<DamageNumbers> damageNumbers;
+    engine::Ref<KnockoutStamp> knockout;
+    engine::Ref<FirstRunHint> firstRunHint;
 };
 
 // Builds the canvas "Canvas" with the `UIMainManager` and, back to front, the pop-ups' backdrop,
 // "TopPanel" (the boss's health bar, `imgBossHp`, shrinking towards its left end), "BottomPanel" (the
-// weapon bar; touches that start on it are the UI's), "PauseBanner" (shown only while the
-// application is paused), "GameOverPanel" (banner, "ContinueButton" and "ReplayButton"), which
+// weapon bar; touches that start on it are the UI's), "FirstRunHint" (its steps' texts "HintWeaponBar"
+// and "HintHoldToFire", off unless it is a first run), "KnockoutFlash" and "KnockoutStamp" (hidden
+// until the killing blow), "PauseBanner" (shown only while the application is paused),
+// "GameOverPanel" (banner, the result card "ResultCard", "ContinueButton" and "ReplayButton"), which
 // starts hidden, and over everything "SettingsPanel", hidden until "SettingsButton" at the top right
 // opens it: a switch per option ("ToggleSound", "ToggleMusic", "ToggleVibration",
 // "TogglePauseOnFocusLoss", "ToggleSlowMotion", "ToggleCameraShake", "ToggleDamageNumbers") and

@@ -507,6 +507,32 @@ Icon Badge() {
             0.02f};
 }
 
+Icon Star() {
+    std::vector<Vec> points;
+    for (int i = 0; i < 10; ++i) {
+        const float a = glm::radians(90.0f + 36.0f * static_cast<float>(i));
+        const float r = i % 2 == 0 ? 0.48f : 0.2f;
+        points.emplace_back(0.5f + r * std::cos(a), 0.47f + r * std::sin(a));
+    }
+    return {{{Polygon(std::move(points), 0.02f), kWhite}}, 0, 0.035f};
+}
+
+Icon Arrow() {
+    const Sdf head = Polygon({{0.5f, 0.04f}, {0.94f, 0.5f}, {0.06f, 0.5f}}, 0.02f);
+    return {{{Union(head, Box({0.5f, 0.72f}, {0.17f, 0.26f}, 0.04f)), kWhite}}, 0, 0.04f};
+}
+
+Icon Press() {
+    const Vec c{0.5f, 0.5f};
+    return {{
+                {Ring(c, 0.47f, 0.42f), {1, 1, 1, 0.55f}},
+                {Ring(c, 0.33f, 0.28f), {1, 1, 1, 0.8f}},
+                {Circle(c, 0.16f), kWhite},
+            },
+            0,
+            0.025f};
+}
+
 // Drawn at half the canvas's units: sharp enough on a full-size phone, and quick to draw.
 constexpr float kArtPixelsPerUnit = 0.5f;
 
@@ -527,6 +553,15 @@ std::shared_ptr<engine::Sprite> CloseSprite() {
 }
 std::shared_ptr<engine::Sprite> KnobSprite() {
     return Draw("uiKnob", Knob());
+}
+std::shared_ptr<engine::Sprite> StarSprite() {
+    return Draw("uiStar", Star());
+}
+std::shared_ptr<engine::Sprite> ArrowSprite() {
+    return Draw("uiArrow", Arrow());
+}
+std::shared_ptr<engine::Sprite> PressSprite() {
+    return Draw("uiPress", Press());
 }
 std::shared_ptr<engine::Sprite> BadgeSprite() {
     return Draw("uiBadge", Badge());

@@ -29,6 +29,12 @@ std::shared_ptr<engine::Sprite> GameIconSprite(int pixels);
 // A light disc in a grey rim, the weapon buttons' colours: the ground of the small picture of its
 // first weapon that a group button shows.
 std::shared_ptr<engine::Sprite> BadgeSprite();
+// A white five-pointed star, tinted by its image's colour.
+std::shared_ptr<engine::Sprite> StarSprite();
+// A thick white arrow pointing down, with a dark outline.
+std::shared_ptr<engine::Sprite> ArrowSprite();
+// A fingertip's press: a white dot in two rings.
+std::shared_ptr<engine::Sprite> PressSprite();
 // A rounded rectangle for a rectangle of `size` canvas units, corners of `radius` units: `face`
 // inside a `rim` that shows a thicker lip along the bottom.
 std::shared_ptr<engine::Sprite> PanelSprite(std::string name, engine::Vector2 size, float radius,

@@ -51,7 +51,7 @@ constexpr std::string_view kGameConfigFields[] = {
     "forceElectronic", "forceVampire",   "bossNormal",      "bossAngry",       "bossChay",    "boss25",
     "boss50",          "boss75",         "bossDie",         "IsShowDialogBox", "DialogIndex", "DisalogBoos",
     "DisalogBoos2",    "timeShowDialog", "weaponTaunts"};
-constexpr std::string_view kLevelDataFields[] = {"BossHp"};
+constexpr std::string_view kLevelDataFields[] = {"BossHp", "ParSeconds"};
 constexpr std::string_view kWeaponDataFields[] = {"damage", "fireRate", "weaponType"};
 constexpr std::string_view kGroupDataFields[] = {"WeaponIds"};
 constexpr std::string_view kSoundDataFields[] = {"soundCollection"};
@@ -78,6 +78,12 @@ class AssetFile {
         const auto it = doc.find(key);
         if (it == doc.end()) Fail(key, "missing");
         return *it;
+    }
+
+    // A field the asset may leave out: null when it does.
+    const json* OptionalField(const std::string& key) const {
+        const auto it = doc.find(key);
+        return it == doc.end() ? nullptr : &*it;
     }
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -350,6 +356,18 @@ class Loader {
                                             std::to_string(BossController::kMaxHp) + ", got " +
                                             std::to_string(value));
             level->BossHp.push_back(value);
+        }
+        if (const json* par = f.OptionalField("ParSeconds")) {
+            List(f, "ParSeconds", *par);
+            if (par->size() != hp.size())
+                f.Fail("ParSeconds", "must have one entry per BossHp entry (" + std::to_string(hp.size()) +
+                                         "), got " + std::to_string(par->size()));
+            for (std::size_t i = 0; i < par->size(); ++i) {
+                const float seconds = Float(f, At("ParSeconds", i), (*par)[i]);
+                if (!(seconds > 0))
+                    f.Fail(At("ParSeconds", i), "must be greater than 0, got " + Describe((*par)[i]));
+                level->ParSeconds.push_back(seconds);
+            }
         }
         return level;
     }

@@ -177,6 +177,16 @@ void SoundController::ChangeBackgroundMusic(const std::shared_ptr<engine::AudioC
     StartRoutine(WaitToPlaySound(audio, volume, true));
 }
 
+void SoundController::DuckMusic(bool ducked) {
+    if (ducked == isMusicDucked) return;
+    isMusicDucked = ducked;
+    duckFade.Kill();
+    engine::Ref<engine::AudioSource> music = musicSource;
+    duckFade = engine::Tweens::Float(
+        *this, [music] { return music->Ducking(); }, [music](float v) { music->SetDucking(v); },
+        ducked ? kDuckedShare : 1.0f, ducked ? 0.15f : 0.6f);
+}
+
 void SoundController::RestartBackgroundMusic() {
     if (!musicSource->Enabled()) return;
     const auto clip = musicData->GetSound(SoundType::None);

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/ref.hpp"
+#include "engine/tween/tween.hpp"
 #include "sound/sound_data.hpp"
 #include "vocab/game_enums.hpp"
 
@@ -40,6 +41,8 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     bool isSoundOn = true;
     bool isMusicOn = true;
     bool isVibrationOn = true;
+    bool isMusicDucked = false;
+    engine::Tween duckFade;
 
   public:
     const std::shared_ptr<SoundData>& EffectSoundData() const { return effectSoundData; }
@@ -87,6 +90,12 @@ class SoundController : public Tallfern::Core::Runtime::Singleton::Singleton<Sou
     // not passed on.
     void ChangeBackgroundMusic(SoundType soundType, float volume, bool isLoop);
     void ChangeBackgroundMusic(const std::shared_ptr<engine::AudioClip>& audio, float volume, bool isLoop);
+
+    // Lowers the music to kDuckedShare of its volume for a moment that must be heard over it, or
+    // brings it back; each fades over a fraction of a second. The volume itself, and so the music's
+    // own fades and the trace, are left alone.
+    void DuckMusic(bool ducked);
+    static constexpr float kDuckedShare = 0.3f;
 
     // The background track is the music table's None, looping at this volume.
     static constexpr float kBackgroundMusicVolume = 0.5f;

@@ -18,7 +18,7 @@ void StoreColors(engine::Texture& texture, const std::vector<engine::Color>& pix
 // A sprite over the whole of `texture`, named after it.
 std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture> texture);
 
-// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!" and "-"; anything else
+// One line of blocky letters (A-Z, lower case drawn as capitals), digits, "!", "-" and "."; anything else
 // is a blank. Each font dot is `pixel` texture pixels, with a square outline half a dot wide; the
 // sprite covers the whole texture.
 std::shared_ptr<engine::Sprite> LabelSprite(std::string name, std::string_view text, engine::Color fill,

@@ -8,9 +8,11 @@
 #include "ui/bottom_panel.hpp"
 #include "ui/damage_numbers.hpp"
 #include "ui/game_over_panel.hpp"
+#include "ui/knockout_stamp.hpp"
 #include "ui/top_panel.hpp"
 
-// On the canvas: holds the three panels and brings the interface up before the first frame.
+// On the canvas: holds the three panels and the knockout stamp, and brings the interface up before the first
+// frame.
 class UIMainManager : public Tallfern::Core::Runtime::Singleton::Singleton<UIMainManager> {
   private:
     engine::Ref<engine::AnimatedElement> background;
@@ -23,6 +25,7 @@ class UIMainManager : public Tallfern::Core::Runtime::Singleton::Singleton<UIMai
     engine::Ref<GameOverPanel> gameOverPanel;
     // None in an interface built without them.
     engine::Ref<DamageNumbers> damageNumbers;
+    engine::Ref<KnockoutStamp> knockout;
 
     void Init() override {}
     void OnFirstFrame() override;

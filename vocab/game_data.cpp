@@ -34,3 +34,10 @@ std::int32_t GameData::GetCurrentHp(std::int32_t level) const {
     engine::Log::Info("Level->" + std::to_string(index));
     return levelData->BossHp[static_cast<std::size_t>(index)];
 }
+
+float GameData::GetCurrentPar(std::int32_t level) const {
+    if (!levelData) throw std::out_of_range("levelData is not set");
+    if (levelData->ParSeconds.empty()) return LevelData::kDefaultParSeconds;
+    const std::int32_t index = IndexOf(level, levelData->ParSeconds.size(), "levelData.ParSeconds");
+    return levelData->ParSeconds[static_cast<std::size_t>(index)];
+}

@@ -25,4 +25,7 @@ class GameData {
     std::int32_t GetCurrentLevel(std::int32_t level) const;
     // levelData's health value for the level, cycling through BossHp; logs "Level->" and the index.
     std::int32_t GetCurrentHp(std::int32_t level) const;
+    // levelData's par time for the level, the entry that goes with its health value, or the default
+    // when the level gives none; logs nothing.
+    float GetCurrentPar(std::int32_t level) const;
 };

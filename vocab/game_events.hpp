@@ -17,5 +17,20 @@ class WeaponItemClickEvent : public Tallfern::Core::Runtime::EventManager::GameE
     ::WeaponType WeaponType = ::WeaponType::None;
 };
 
+// A weapon let off one round: a bullet, a burst of flame, a zap or a projectile.
+class WeaponShotEvent : public Tallfern::Core::Runtime::EventManager::GameEvent {
+  public:
+    ::WeaponType WeaponType = ::WeaponType::None;
+};
+
+// A hit landed on the living boss; `WeaponType` is the weapon held at the time.
+class BossHitEvent : public Tallfern::Core::Runtime::EventManager::GameEvent {
+  public:
+    ::WeaponType WeaponType = ::WeaponType::None;
+};
+
+// The killing blow, raised before the level won is saved.
+class BossKnockedOutEvent : public Tallfern::Core::Runtime::EventManager::GameEvent {};
+
 // Declared end-of-game notice; nothing raises or listens to it yet.
 class FinishGameEvent : public Tallfern::Core::Runtime::EventManager::GameEvent {};

@@ -28,6 +28,7 @@ engine::Routine Ak::IeAttack() {
             pooler.SpawnEffect(EffectType::NongSung, posFire->Position(), &GetTransform());
         flash.GetTransform().SetLocalScale(Vector3Utils::One);
         vtDelta.z = -2.5f;
+        CountShot();
         boss.TakeDamage(weaponData->damage, true, true);
         if (sensor->Scan()) {
             SpawnTrail(posFire->Position(), sensor->info.point);

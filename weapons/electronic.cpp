@@ -29,6 +29,7 @@ engine::Routine Electronic::IeAttack() {
         reach.Pooler().SpawnEffect(EffectType::LightingBoss, end - engine::Vector3(0, kShockDrop, 0),
                                    nullptr);
         boss.nextHitPoint = end;
+        CountShot();
         boss.TakeDamage(weaponData->damage, true, false);
         boss.ragdollToggle->AddForce(reach.Config().forceElectronic);
         co_await engine::WaitForSeconds{kZap};

@@ -23,6 +23,7 @@ engine::Routine Flame::IeAttack() {
         if (sensor->Scan()) boss.ragdollToggle->AddForce(reach.Config().forceFire);
         boss.SetMaterialChay();
         boss.bossSmoke->SetActive(true);
+        CountShot();
         boss.TakeDamage(weaponData->damage, false, true);
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }

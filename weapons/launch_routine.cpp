@@ -32,6 +32,7 @@ engine::Routine Weapon::IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bulle
     co_await engine::WaitForSeconds{0.2f};
     for (;;) {
         LaunchOne(launcher, type, as);
+        CountShot();
         co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
         launcher.mesh->SetActive(true);
     }

@@ -38,6 +38,7 @@ void Pistol::Shot() {
     // requests ask it.
     SoundController& sound = SoundController::Required();
     if (sound.IsSoundOn()) sound.PlayOneShot(shotClip, 1.0f);
+    CountShot();
     boss.TakeDamage(weaponData->damage, true, true);
     if (sensor->Scan()) {
         SpawnTrail(posFire->Position(), sensor->info.point);

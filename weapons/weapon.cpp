@@ -1,8 +1,11 @@
 #include "weapons/weapon.hpp"
 
+#include "core/event_manager/event_manager.hpp"
 #include "core/utils/wait_utils.hpp"
 #include "vocab/animator_paramater.hpp"
+#include "vocab/game_events.hpp"
 
+using Tallfern::Core::Runtime::EventManager::EventManager;
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
 void Weapon::StartAttack() {
@@ -13,6 +16,12 @@ void Weapon::StartAttack() {
     PlayAnim(AnimatorParamater::ShotAk);
     jobAttack = engine::JobManager::Make(IeAttack(), AsJobOwner());
     jobAttack.Start();
+}
+
+void Weapon::CountShot() const {
+    WeaponShotEvent shot;
+    shot.WeaponType = weaponData ? weaponData->weaponType : WeaponType::None;
+    EventManager::Instance().Raise(shot);
 }
 
 void Weapon::SetFingerUp() {

@@ -49,4 +49,6 @@ class Weapon : public engine::Component {
   protected:
     // The attack start every concrete weapon shares.
     void StartAttack();
+    // One round let off, for the level's record.
+    void CountShot() const;
 };

@@ -11,10 +11,19 @@ namespace engine {
 
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
+    ApplyGains();
+}
+
+void AudioSource::SetDucking(float share) {
+    ducking = std::clamp(share, 0.0f, 1.0f);
+    ApplyGains();
+}
+
+void AudioSource::ApplyGains() {
     const std::shared_ptr<AudioMixer> playing = mixer.lock();
     if (!playing) return;
-    playing->SetGain(playVoice, volume);
-    for (const OneShot& shot : oneShots) playing->SetGain(shot.id, volume * shot.volumeScale);
+    playing->SetGain(playVoice, volume * ducking);
+    for (const OneShot& shot : oneShots) playing->SetGain(shot.id, volume * shot.volumeScale * ducking);
 }
 
 void AudioSource::SetLoop(bool value) {
@@ -41,7 +50,7 @@ void AudioSource::Play() {
     if (!take) return;
     AudioMixer& playing = MixerToPlay();
     playing.Stop(playVoice);
-    playVoice = playing.Start(take, volume, loop);
+    playVoice = playing.Start(take, volume * ducking, loop);
     TraceSound("play", clip.get(), take.get(), volume, loop);
 }
 
@@ -52,8 +61,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     std::erase_if(oneShots, [&playing](const OneShot& shot) { return !playing.IsPlaying(shot.id); });
     volumeScale = std::max(volumeScale, 0.0f);
     const float gain = volume * volumeScale;
-    if (const VoiceId id =
-            loop ? playing.Start(take, gain, true) : playing.StartOneShot(take, gain, oneShotClip))
+    if (const VoiceId id = loop ? playing.Start(take, gain * ducking, true)
+                                : playing.StartOneShot(take, gain * ducking, oneShotClip))
         oneShots.push_back({id, volumeScale});
     TraceSound("oneshot", oneShotClip.get(), take.get(), gain, loop);
 }

@@ -24,6 +24,10 @@ class AudioSource final : public Component {
     float Volume() const { return volume; }
     // Clamped to [0, 1].
     void SetVolume(float value);
+    // A share of the volume that everything the source plays is heard at, in [0, 1], for a moment
+    // another sound must be heard over it. Volume, its fades and the trace never see it.
+    float Ducking() const { return ducking; }
+    void SetDucking(float share);
     // Governs Play only: a one-shot loops only when asked as it starts.
     bool Loop() const { return loop; }
     void SetLoop(bool value);
@@ -47,6 +51,8 @@ class AudioSource final : public Component {
     };
     // The take of `requested` to play, loaded; null when the source cannot play or the take does not load.
     std::shared_ptr<AudioClip> TakeToPlay(const std::shared_ptr<AudioClip>& requested);
+    // Every voice's gain to the volume and ducking of now.
+    void ApplyGains();
     // The world's mixer, made if need be; kept from the first play on.
     AudioMixer& MixerToPlay();
     void StopVoices();
@@ -55,6 +61,7 @@ class AudioSource final : public Component {
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
+    float ducking = 1;
     bool loop = false;
     // Only a source that has played has voices, and those are in this mixer.
     std::weak_ptr<AudioMixer> mixer;

@@ -50,9 +50,14 @@ class GameFixture : public testing_support::EngineFixture {
     // Optionally with a saved level; the data may be changed before the scene is built.
     void Start(std::optional<int> savedLevel = std::nullopt) {
         // A fresh install each time, with the saved level if any.
+        std::filesystem::remove(prefsFile);
+        Restart(savedLevel);
+    }
+
+    // As Start, on the preference file the last run left.
+    void Restart(std::optional<int> savedLevel = std::nullopt) {
         engine::PrefsStore::SetCurrent(nullptr);
         prefs.reset();
-        std::filesystem::remove(prefsFile);
         prefs = std::make_unique<engine::PrefsStore>(prefsFile);
         if (savedLevel) prefs->Set("g_l", *savedLevel);
         engine::PrefsStore::SetCurrent(prefs.get());

@@ -219,6 +219,38 @@ TEST(AudioSourceDeviceTest, VolumeAndLoopReachVoicesAlreadyPlaying) {
                                      "change 2 Flame gain 1.000000 loop", "stop 2", "stop 1"));
 }
 
+// Ducking scales what is heard, voices already playing and new ones alike; the volume, and the
+// volume the trace reports, stay as they were.
+TEST(AudioSourceDeviceTest, DuckingScalesTheVoicesButNotTheVolume) {
+    engine::World world;
+    auto recording = std::make_unique<RecordingMixer>();
+    RecordingMixer& device = *recording;
+    world.AddSystem<AudioSystem>(std::move(recording));
+    auto& s = world.CreateObject("musicSource").AddComponent<AudioSource>();
+    auto music = TenthOfASecond("Music");
+    s.SetClip(music);
+    s.SetVolume(0.5f);
+    s.Play();
+    std::vector<nlohmann::json> lines;
+    engine::Trace::SetSink([&lines](const nlohmann::json& line) { lines.push_back(line); });
+    s.SetDucking(0.5f);
+    s.PlayOneShot(music, 0.5f);
+    s.SetVolume(0.8f);
+    s.SetDucking(-1);  // clamped to silence
+    s.SetDucking(1);
+    engine::Trace::SetSink({});
+
+    EXPECT_FLOAT_EQ(s.Volume(), 0.8f);
+    EXPECT_THAT(device.told,
+                testing::ElementsAre("start 1 Music gain 0.500000", "change 1 Music gain 0.250000",
+                                     "start 2 Music gain 0.125000", "change 1 Music gain 0.400000",
+                                     "change 2 Music gain 0.200000", "change 1 Music gain 0.000000",
+                                     "change 2 Music gain 0.000000", "change 1 Music gain 0.800000",
+                                     "change 2 Music gain 0.400000"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["volume"], 0.25) << "the one-shot's volume, unducked";
+}
+
 TEST_F(AudioSourceTest, RequestsAreTracedAsSoundEvents) {
     std::vector<nlohmann::json> lines;
     engine::Trace::SetSink([&lines](const nlohmann::json& line) { lines.push_back(line); });

@@ -108,6 +108,18 @@ TEST(DataLoader, LoadsFromTextsInMemory) {
               "WeaponData_Ak.json: fireRate: must be greater than 0, got 0");
 }
 
+// A level may leave its par times out: it gets none, and the game its default.
+TEST(DataLoader, ParTimesAreOptional) {
+    auto texts = ShippedTexts();
+    const ContentCatalog content = testing_support::StandInContent();
+    ASSERT_EQ(LoadGameAssets(texts, content).assets->gameData->levelData->ParSeconds.size(), 6u);
+    texts["LevelData"] = R"({"BossHp": [1000, 2000]})";
+    const DataLoadResult loaded = LoadGameAssets(texts, content);
+    ASSERT_TRUE(loaded.assets) << loaded.error;
+    EXPECT_TRUE(loaded.assets->gameData->levelData->ParSeconds.empty());
+    EXPECT_EQ(loaded.assets->gameData->GetCurrentPar(1), LevelData::kDefaultParSeconds);
+}
+
 // A shipped file cut short anywhere never loads, and the error names that file.
 TEST(DataLoader, RejectsEveryCutOfAFile) {
     const ContentCatalog content = testing_support::StandInContent();
@@ -292,6 +304,13 @@ const BadCase kBadCases[] = {
      "{dir}/LevelData_2.json: BossHp[2]: must be greater than 0, got -5"},
     {"LevelData", Set("/BossHp/0", 1000001),
      "{dir}/LevelData.json: BossHp[0]: must be at most the boss's 1000000, got 1000001"},
+    {"LevelData", Set("/ParSeconds", json::array({10, 20})),
+     "{dir}/LevelData.json: ParSeconds: must have one entry per BossHp entry (6), got 2"},
+    {"LevelData", Set("/ParSeconds/3", 0),
+     "{dir}/LevelData.json: ParSeconds[3]: must be greater than 0, got 0"},
+    {"LevelData_2", Set("/ParSeconds/0", "slow"),
+     "{dir}/LevelData_2.json: ParSeconds[0]: must be a number, got \"slow\""},
+    {"LevelData", Set("/ParSeconds", 12), "{dir}/LevelData.json: ParSeconds: must be a list, got 12"},
     {"GameData", Set("/levelDatas", json::array()), "{dir}/GameData.json: levelDatas: must not be empty"},
     {"GameConfig", Set("/DialogIndex", 3),
      "{dir}/GameConfig.json: DialogIndex: must pick a line of DisalogBoos (3 lines), got 3"},

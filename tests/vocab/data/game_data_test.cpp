@@ -36,6 +36,18 @@ TEST(GameData, CurrentHpCyclesThroughTheAuthoredLevel) {
     }
 }
 
+// The par goes with the health value the level is given; a level with none has the default.
+TEST(GameData, CurrentParFollowsTheHealthsEntry) {
+    GameData data;
+    data.levelData = Level({100, 200, 300});
+    EXPECT_EQ(data.GetCurrentPar(1), LevelData::kDefaultParSeconds);
+    data.levelData->ParSeconds = {5, 6, 7};
+    engine::LogCapture log;
+    for (const auto& [level, par] : {std::pair{0, 5.0f}, {2, 7.0f}, {4, 6.0f}, {-1, 7.0f}})
+        EXPECT_EQ(data.GetCurrentPar(level), par) << "level " << level;
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(GameData, CurrentHpReadsTheLevelListOnlyAfterALevelIsChosen) {
     GameData data;
     data.levelData = Level({7});
