@@ -23,8 +23,8 @@ class DebugOverlay;
 // one draw. Skinned meshes are drawn one by one. With smooth edges the scene is drawn into a picture
 // of its own, then into the framebuffer by an edge pass that blends each pixel on an edge along it
 // (multisampling costs too much on Mesa's software driver; see the README), from the second frame
-// on; without a buffer to draw into it draws straight into the framebuffer. Added to the world only when there is a window; it
-// needs the window's context current from construction until ReleaseGpu().
+// on; without a buffer to draw into it draws straight into the framebuffer. Added to the world only when
+// there is a window; it needs the window's context current from construction until ReleaseGpu().
 class GlRenderer : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Renderer;
@@ -104,6 +104,7 @@ class GlRenderer : public WorldSystem {
     // Draws the scene's picture into the framebuffer through the edge pass.
     void SmoothEdges();
     void FreeSceneBuffer();
+    // Every few hundred frames, frees the meshes not drawn since and the textures whose owner is gone.
     void Sweep();
 
     RenderFrame frame;
