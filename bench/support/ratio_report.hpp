@@ -1,7 +1,8 @@
 #pragma once
 
 // A benchmark main that, after the usual console report, prints the time ratio of each named
-// pair of benchmarks measured in the same run: "ratio <ours> / <peer> = x". A benchmark run with
+// pair of benchmarks measured in the same run, then both times in the first one's unit:
+// "ratio <ours> / <peer> = x (<ours> / <peer> <unit>)". A benchmark run with
 // repetitions is compared by its median. Repetitions run interleaved in random order unless the
 // command line says otherwise, so that the machine speeding up or slowing down during a run falls on
 // both sides of a ratio rather than on whichever side ran then.
@@ -23,18 +24,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             if (run.run_type == Run::RT_Iteration && !medians.contains(run.run_name.str())) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                Keep(run);
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                        run.aggregate_unit == benchmark::kTime) {
                 medians.insert(run.run_name.str());
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                Keep(run);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> times;  // in each benchmark's own unit
+    std::map<std::string, benchmark::TimeUnit> units;
 
   private:
+    void Keep(const Run& run) {
+        times[run.run_name.str()] = run.GetAdjustedRealTime();
+        units[run.run_name.str()] = run.time_unit;
+    }
     std::set<std::string> medians;
 };
 
@@ -54,7 +60,11 @@ inline int RunWithRatios(int argc, char** argv,
         auto a = reporter.times.find(ours);
         auto b = reporter.times.find(peer);
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        std::printf("ratio %s / %s = %.3f\n", ours.c_str(), peer.c_str(), a->second / b->second);
+        const benchmark::TimeUnit unit = reporter.units[ours];
+        const double peerTime = b->second * benchmark::GetTimeUnitMultiplier(unit) /
+                                benchmark::GetTimeUnitMultiplier(reporter.units[peer]);
+        std::printf("ratio %s / %s = %.3f (%.4g / %.4g %s)\n", ours.c_str(), peer.c_str(),
+                    a->second / peerTime, a->second, peerTime, benchmark::GetTimeUnitString(unit));
     }
     benchmark::Shutdown();
     return 0;
