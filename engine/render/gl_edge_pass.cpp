@@ -1,5 +1,8 @@
-// The scene drawn into a picture of its own, then into the framebuffer through the edge pass.
+// The scene drawn into a picture of its own, then into the framebuffer through the edge pass, or
+// stretched to it when drawn smaller than the window.
 #include <epoxy/gl.h>
+
+#include <cmath>
 
 #include "engine/log/log.hpp"
 #include "engine/render/gl_program.hpp"
@@ -58,9 +61,11 @@ void main() {
 }  // namespace
 
 bool GlRenderer::BindSceneBuffer() {
-    if (!smoothEdges) return false;
+    if (!smoothEdges && sceneScale >= 1) return false;
     const ScreenFrame window = Screen::Frame();
-    if (sceneFbo && sceneWidth == window.windowWidth && sceneHeight == window.windowHeight) {
+    const int width = static_cast<int>(std::lround(static_cast<float>(window.windowWidth) * sceneScale));
+    const int height = static_cast<int>(std::lround(static_cast<float>(window.windowHeight) * sceneScale));
+    if (sceneFbo && sceneWidth == width && sceneHeight == height) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         return true;
     }
@@ -68,6 +73,8 @@ bool GlRenderer::BindSceneBuffer() {
         glGenFramebuffers(1, &sceneFbo);
         glGenTextures(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
+    }
+    if (smoothEdges && !edgeProgram) {
         glGenVertexArrays(1, &edgeVao);
         edgeProgram = Link("", kEdgeVertexShader, kEdgeFragmentShader);
         edgeTexel = glGetUniformLocation(edgeProgram, "uTexel");
@@ -75,8 +82,8 @@ bool GlRenderer::BindSceneBuffer() {
         glUniform1i(glGetUniformLocation(edgeProgram, "uScene"), 0);
         current = nullptr;
     }
-    sceneWidth = window.windowWidth;
-    sceneHeight = window.windowHeight;
+    sceneWidth = width;
+    sceneHeight = height;
     // Sampled as the other textures are (linear, clamped), so the driver makes no sampler variant for it.
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth, sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -91,13 +98,25 @@ bool GlRenderer::BindSceneBuffer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    Log::Warning("no buffer to draw the scene into; it is drawn with hard edges");
+    Log::Warning("no buffer to draw the scene into; it is drawn with hard edges at the window's size");
     FreeSceneBuffer();
     smoothEdges = false;
+    sceneScale = 1;
+    scaleFloor = 1;
     return false;
 }
 
-void GlRenderer::SmoothEdges() {
+void GlRenderer::PresentScene() {
+    const ScreenFrame window = Screen::Frame();
+    if (sceneScale < 1 || !edgeProgram) {
+        // Stretched to the window, filtered: softer, and its edges with it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, window.windowWidth, window.windowHeight,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_DEPTH_TEST);

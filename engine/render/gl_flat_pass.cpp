@@ -66,8 +66,8 @@ void GlRenderer::DrawFlat(const UiDrawList& list, Rect target) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Transparent);
-    Use(*plain);
-    Program& p = *plain;
+    Use(*unlit);
+    Program& p = *unlit;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(p.lit, 0);
     glUniform1i(p.blend, static_cast<int>(BlendMode::Transparent));

@@ -6,8 +6,10 @@
 namespace engine {
 namespace {
 
-// Two programs share the fragment stage: one for plain meshes and batches, one for skinned meshes,
-// so the common vertex stage stays lean (on a software driver it runs on the calling thread).
+// Three programs from one source: lit meshes, skinned meshes, and what is never lit (batches, the
+// UI, unlit meshes). The common vertex stage stays lean (on a software driver it runs on the calling
+// thread), and the unlit one has no lighting at all: a software driver runs both sides of a branch
+// for every pixel, even one on a uniform.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -77,6 +79,7 @@ void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;
+#ifndef UNLIT
     if (uLit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         vec3 toEye = normalize(uCameraPosition - vWorld);
@@ -91,6 +94,7 @@ void main() {
         rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * specular +
               uRimColor * (rim * mix(rgb, vec3(1.0), 0.4));
     }
+#endif
     rgb += uEmission;
     if (uBlend == 0) fragColor = vec4(rgb, base.a);
     else fragColor = vec4(rgb * base.a, uBlend == 1 ? base.a : 0.0);
@@ -119,7 +123,7 @@ namespace gpu {
 
 GLuint Link(const char* prelude, const char* vertex, const char* fragment) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, "", fragment);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, fragment);
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);

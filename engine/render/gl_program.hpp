@@ -1,7 +1,7 @@
 #pragma once
 
-// The scene's shader programs: compiling and linking GLSL, and the plain and skinned programs with
-// where their uniforms are.
+// The scene's shader programs: compiling and linking GLSL, and the plain, skinned and unlit programs
+// with where their uniforms are.
 #include <epoxy/gl.h>
 
 #include "engine/render/gl_renderer.hpp"
@@ -9,15 +9,16 @@
 namespace engine {
 namespace gpu {
 
-// Compiles and links a vertex and a fragment stage into a program, the prelude put before the
-// vertex stage's source; throws with the driver's log when either fails.
+// Compiles and links a vertex and a fragment stage into a program, the prelude put before both
+// stages' sources; throws with the driver's log when either fails.
 GLuint Link(const char* prelude, const char* vertex, const char* fragment);
 
 }  // namespace gpu
 
 // A linked program, where its uniforms are, and which look it last had set.
 struct GlRenderer::Program {
-    // The scene's program: plain, or skinned with the prelude "#define SKINNED 1".
+    // The scene's program: plain, skinned with the prelude "#define SKINNED 1", or never lit with
+    // "#define UNLIT 1".
     explicit Program(const char* prelude);
     GLuint id;
     GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture, toLight,

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "engine/log/log.hpp"
 #include "engine/render/debug_overlay.hpp"
@@ -15,7 +17,26 @@ namespace engine {
 
 using namespace gpu;
 
-GlRenderer::GlRenderer(bool smoothEdges) : plain(std::make_unique<Program>("")), smoothEdges(smoothEdges) {
+namespace {
+
+// The height the game's screen is laid out for: a scene drawn below it blurs what the eye reads.
+constexpr float kLaidOutHeight = 960;
+
+bool DrawsOnTheCpu() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* driver : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (std::strstr(name, driver)) return true;
+    return false;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::optional<bool> smoothEdges)
+    : plain(std::make_unique<Program>("")),
+      unlit(std::make_unique<Program>("#define UNLIT 1\n")),
+      software(DrawsOnTheCpu()),
+      smoothEdges(smoothEdges.value_or(!software)) {
     MakeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
     FlatLayout(3, sizeof(RenderFrame::Vertex));
     MakeBuffers(uiVao, uiVbo, uiEbo);
@@ -42,6 +63,7 @@ void GlRenderer::ReleaseGpu() {
     glDeleteBuffers(1, &instanceVbo);
     FreeSceneBuffer();
     glDeleteProgram(plain->id);
+    glDeleteProgram(unlit->id);
     if (skinned) glDeleteProgram(skinned->id);
     released = true;
 }
@@ -54,16 +76,22 @@ void GlRenderer::Use(Program& program) {
 
 void GlRenderer::Render(World& world, bool withOverlay) {
     if (released) return;
+    const auto start = std::chrono::steady_clock::now();
     ++frameNumber;
     stats = {};
     frame.Collect(world);
-
-    // The first frame is drawn with hard edges: the edge pass's shaders are made after it is shown,
-    // so they do not hold up the start.
-    const bool smooth = frame.hasCamera && frameNumber > 1 && BindSceneBuffer();
-    if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const ScreenFrame window = Screen::Frame();
-    glViewport(0, 0, window.windowWidth, window.windowHeight);
+    if (software) {
+        scaleFloor = std::min(1.0f, kLaidOutHeight / static_cast<float>(std::max(window.windowHeight, 1)));
+        sceneScale = std::max(sceneScale, scaleFloor);
+    }
+
+    // The first frame is drawn straight into the framebuffer: the edge pass's shaders are made after
+    // it is shown, so they do not hold up the start.
+    const bool throughPicture = frame.hasCamera && frameNumber > 1 && BindSceneBuffer();
+    if (!throughPicture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, throughPicture ? sceneWidth : window.windowWidth,
+               throughPicture ? sceneHeight : window.windowHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Color clear = frame.hasCamera ? frame.clearColor : Color::Black();
@@ -73,11 +101,15 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     glActiveTexture(GL_TEXTURE0);
     // Whoever drew last (the overlay) may have changed the program and the bound texture.
     current = nullptr;
-    for (Program* p : {skinned.get(), plain.get()})
+    for (Program* p : {skinned.get(), plain.get(), unlit.get()})
         if (p) p->appliedLook = nullptr;
-    if (frame.hasCamera) DrawScene();
+    if (frame.hasCamera) DrawScene(throughPicture);
+    if (scaleFloor < 1 && frame.hasCamera) {
+        // On a software driver this waits no longer than the swap would for the same work.
+        glFinish();
+        ChooseScale(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     // The UI after, left as it is: its edges are soft in its pictures already.
-    if (smooth) SmoothEdges();
     if (window.width != window.windowWidth || window.height != window.windowHeight) ShadeMargins();
     DrawUi(world);
     glBindVertexArray(0);
@@ -86,6 +118,27 @@ void GlRenderer::Render(World& world, bool withOverlay) {
 
     if (withOverlay && overlay) overlay->Render(world, stats);
     Sweep();
+}
+
+float NextSceneScale(float scale, float floor, double meanSeconds) {
+    // A share of the frame that leaves the rest of it to the game, the UI and the swap.
+    constexpr double kBudget = 0.008;
+    constexpr float kStep = 0.125f;
+    if (meanSeconds > kBudget) return std::max(floor, scale - kStep);
+    // A step up costs up to half as much again, so the scale rises only well below the budget.
+    if (meanSeconds < kBudget * 0.4) return std::min(1.0f, scale + kStep);
+    return scale;
+}
+
+void GlRenderer::ChooseScale(double seconds) {
+    constexpr int kFramesTimed = 30;
+    // The first frames make shaders and upload everything: no measure of what a frame costs.
+    if (frameNumber <= kFramesTimed) return;
+    timedSeconds += seconds;
+    if (++timedFrames < kFramesTimed) return;
+    sceneScale = NextSceneScale(sceneScale, scaleFloor, timedSeconds / timedFrames);
+    timedSeconds = 0;
+    timedFrames = 0;
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {

@@ -1,6 +1,8 @@
 // The 3D scene: opaque meshes grouped into instanced draws, then blended drawables far to near.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -122,7 +124,7 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
         glUniformMatrix4fv(skinned->bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            glm::value_ptr(frame.boneMatrices[item.boneOffset]));
     } else {
-        UseInScene(*plain);
+        UseInScene(item.look.lit ? *plain : *unlit);
         ApplyLook(item.look);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         InstanceLayout(static_cast<size_t>(draw.first) * sizeof(Instance));
@@ -147,9 +149,11 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
     stats.triangles += static_cast<int>(item.range.indexCount / 3 * draw.count);
 }
 
-void GlRenderer::DrawScene() {
-    glViewport(static_cast<GLint>(frame.viewport.x), static_cast<GLint>(frame.viewport.y),
-               static_cast<GLsizei>(frame.viewport.width), static_cast<GLsizei>(frame.viewport.height));
+void GlRenderer::DrawScene(bool throughPicture) {
+    // A scene drawn smaller than the window draws what lies on top (the bubble's text) afterwards,
+    // at the window's resolution, so it stays sharp.
+    const bool topAfter = throughPicture && sceneScale < 1;
+    SetSceneViewport(throughPicture ? sceneScale : 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glCullFace(GL_BACK);
@@ -167,8 +171,25 @@ void GlRenderer::DrawScene() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneIndices.size() * sizeof(uint32_t)),
                      sceneIndices.data(), GL_STREAM_DRAW);
     }
+    const auto onTop = std::find_if(draws.begin(), draws.end(), [](const SceneDraw& d) { return d.onTop; });
+    const size_t split = topAfter ? static_cast<size_t>(onTop - draws.begin()) : draws.size();
+    DrawRange(0, split);
+    if (throughPicture) PresentScene();
+    if (split == draws.size()) return;
+    SetSceneViewport(1);
+    DrawRange(split, draws.size());
+}
+
+void GlRenderer::SetSceneViewport(float scale) {
+    const Rect& v = frame.viewport;
+    glViewport(static_cast<GLint>(std::lround(v.x * scale)), static_cast<GLint>(std::lround(v.y * scale)),
+               static_cast<GLsizei>(std::lround(v.width * scale)),
+               static_cast<GLsizei>(std::lround(v.height * scale)));
+}
+
+void GlRenderer::DrawRange(size_t from, size_t to) {
     SetBlend(BlendMode::Opaque);
-    for (size_t d = 0; d < draws.size(); ++d) {
+    for (size_t d = from; d < to; ++d) {
         const SceneDraw& draw = draws[d];
         // What is drawn on top comes last, and nothing nearer hides it.
         if (draw.onTop) glDisable(GL_DEPTH_TEST);
@@ -179,7 +200,7 @@ void GlRenderer::DrawScene() {
         }
         const RenderFrame::BatchItem& batch = frame.batches[draw.item];
         glBindVertexArray(dynamicVao);
-        UseInScene(*plain);
+        UseInScene(*unlit);
         SetBlend(batch.look.blend);
         glDisable(GL_CULL_FACE);
         ApplyLook(batch.look);
