@@ -241,8 +241,10 @@ engine::SceneObject& BuildFlame(engine::World& world, engine::Transform* parent)
     flames.spreadAngle = 11;
     flames.drag = 1.2f;
     flames.gravity = -0.2f;
+    // Sized for the pixels they cover: on a software renderer each lump's every pixel is paid for,
+    // lit or not, so they swell no more than the stream needs to read as one flame.
     flames.startSize = 0.2f;
-    flames.endSize = 1.6f;
+    flames.endSize = 1.15f;
     flames.sizeRandomness = 0.25f;
     flames.sizeCurve = 0.6f;
     flames.randomRotation = true;
@@ -259,7 +261,7 @@ engine::SceneObject& BuildFlame(engine::World& world, engine::Transform* parent)
     smoke.drag = 1.6f;
     smoke.gravity = -0.25f;
     smoke.startSize = 0.3f;
-    smoke.endSize = 1.9f;
+    smoke.endSize = 1.35f;
     smoke.sizeCurve = 0.6f;
     smoke.randomRotation = true;
     smoke.spinSpeed = 60;

@@ -66,14 +66,15 @@ void GlRenderer::DrawFlat(const UiDrawList& list, Rect target) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Transparent);
-    Use(*unlit);
-    Program& p = *unlit;
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(p.lit, 0);
-    glUniform1i(p.blend, static_cast<int>(BlendMode::Transparent));
-    glUniform3f(p.emission, 0, 0, 0);
+    for (Program* p : {unlit.get(), untextured.get()}) {
+        Use(*p);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+        glUniform1i(p->lit, 0);
+        glUniform1i(p->blend, static_cast<int>(BlendMode::Transparent));
+        glUniform3f(p->emission, 0, 0, 0);
+        p->appliedLook = nullptr;
+    }
     FixedInstance(Color::White());
-    p.appliedLook = nullptr;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
@@ -84,6 +85,8 @@ void GlRenderer::DrawFlat(const UiDrawList& list, Rect target) {
         const UiDrawItem& item = list[i];
         if (uiRanges[i].count == 0) continue;
         const uint32_t texture = TextureOnGpu(&item.texture);
+        Program& p = texture ? *unlit : *untextured;
+        Use(p);
         glUniform1i(p.textured, texture ? 1 : 0);
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         if (item.hasClip) {

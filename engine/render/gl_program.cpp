@@ -6,10 +6,11 @@
 namespace engine {
 namespace {
 
-// Three programs from one source: lit meshes, skinned meshes, and what is never lit (batches, the
-// UI, unlit meshes). The common vertex stage stays lean (on a software driver it runs on the calling
-// thread), and the unlit one has no lighting at all: a software driver runs both sides of a branch
-// for every pixel, even one on a uniform.
+// Four programs from one source: lit meshes, skinned meshes, and what is never lit (batches, the
+// UI, unlit meshes) with a texture and without. The common vertex stage stays lean (on a software
+// driver it runs on the calling thread), the unlit ones have no lighting at all and the untextured
+// one no texture read: a software driver runs both sides of a branch for every pixel, even one on a
+// uniform.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -77,7 +78,9 @@ uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
+#ifndef UNTEXTURED
     if (uTextured) base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
 #ifndef UNLIT
     if (uLit) {

@@ -18,7 +18,7 @@ GLuint Link(const char* prelude, const char* vertex, const char* fragment);
 // A linked program, where its uniforms are, and which look it last had set.
 struct GlRenderer::Program {
     // The scene's program: plain, skinned with the prelude "#define SKINNED 1", or never lit with
-    // "#define UNLIT 1".
+    // "#define UNLIT 1", and then without a texture with "#define UNTEXTURED 1" too.
     explicit Program(const char* prelude);
     GLuint id;
     GLint viewProjection, model, normalMatrix, bones, tint, emission, blend, lit, textured, texture, toLight,

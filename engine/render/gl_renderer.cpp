@@ -35,6 +35,7 @@ bool DrawsOnTheCpu() {
 GlRenderer::GlRenderer(std::optional<bool> smoothEdges)
     : plain(std::make_unique<Program>("")),
       unlit(std::make_unique<Program>("#define UNLIT 1\n")),
+      untextured(std::make_unique<Program>("#define UNLIT 1\n#define UNTEXTURED 1\n")),
       software(DrawsOnTheCpu()),
       smoothEdges(smoothEdges.value_or(!software)) {
     MakeBuffers(dynamicVao, dynamicVbo, dynamicEbo);
@@ -64,8 +65,13 @@ void GlRenderer::ReleaseGpu() {
     FreeSceneBuffer();
     glDeleteProgram(plain->id);
     glDeleteProgram(unlit->id);
+    glDeleteProgram(untextured->id);
     if (skinned) glDeleteProgram(skinned->id);
     released = true;
+}
+
+GlRenderer::Program& GlRenderer::Unlit(const std::shared_ptr<Texture>* texture) {
+    return TextureOnGpu(texture) ? *unlit : *untextured;
 }
 
 void GlRenderer::Use(Program& program) {
@@ -101,7 +107,7 @@ void GlRenderer::Render(World& world, bool withOverlay) {
     glActiveTexture(GL_TEXTURE0);
     // Whoever drew last (the overlay) may have changed the program and the bound texture.
     current = nullptr;
-    for (Program* p : {skinned.get(), plain.get(), unlit.get()})
+    for (Program* p : {skinned.get(), plain.get(), unlit.get(), untextured.get()})
         if (p) p->appliedLook = nullptr;
     if (frame.hasCamera) DrawScene(throughPicture);
     if (scaleFloor < 1 && frame.hasCamera) {

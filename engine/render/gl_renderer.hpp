@@ -103,6 +103,8 @@ class GlRenderer : public WorldSystem {
     // Use, with this frame's camera and lights.
     void UseInScene(Program& program);
     Program& Skinned();
+    // The unlit program for a draw with that texture, or none.
+    Program& Unlit(const std::shared_ptr<Texture>* texture);
     void ApplyLook(const RenderFrame::Look& look);
     void PlanScene();
     void DrawMeshes(const SceneDraw& draw);
@@ -144,6 +146,7 @@ class GlRenderer : public WorldSystem {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<Program> plain;
     std::unique_ptr<Program> unlit;
+    std::unique_ptr<Program> untextured;  // and unlit
     std::unique_ptr<Program> skinned;
     Program* current = nullptr;
     uint32_t dynamicVao = 0, dynamicVbo = 0, dynamicEbo = 0;

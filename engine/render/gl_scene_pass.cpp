@@ -124,7 +124,7 @@ void GlRenderer::DrawMeshes(const SceneDraw& draw) {
         glUniformMatrix4fv(skinned->bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            glm::value_ptr(frame.boneMatrices[item.boneOffset]));
     } else {
-        UseInScene(item.look.lit ? *plain : *unlit);
+        UseInScene(item.look.lit ? *plain : Unlit(item.look.texture));
         ApplyLook(item.look);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         InstanceLayout(static_cast<size_t>(draw.first) * sizeof(Instance));
@@ -200,7 +200,7 @@ void GlRenderer::DrawRange(size_t from, size_t to) {
         }
         const RenderFrame::BatchItem& batch = frame.batches[draw.item];
         glBindVertexArray(dynamicVao);
-        UseInScene(*unlit);
+        UseInScene(Unlit(batch.look.texture));
         SetBlend(batch.look.blend);
         glDisable(GL_CULL_FACE);
         ApplyLook(batch.look);
