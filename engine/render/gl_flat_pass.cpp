@@ -89,6 +89,12 @@ void GlRenderer::DrawFlat(const UiDrawList& list, Rect target) {
         Use(p);
         glUniform1i(p.textured, texture ? 1 : 0);
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        float alpha = 1;
+        for (const UiVertex& v : item.vertices) alpha = std::min(alpha, v.color.a);
+        if (Covers(&item.texture, alpha))
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (item.hasClip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(item.clip.x + target.x), static_cast<GLint>(item.clip.y + target.y),

@@ -80,6 +80,7 @@ class GlRenderer : public WorldSystem {
         uint32_t id = 0;
         uint32_t version = 0;
         std::weak_ptr<Texture> owner;
+        bool opaque = false;  // every texel
     };
     struct Program;
     // One GL draw of the scene: instances [first, first + count) of frame.meshes[item], or, for a
@@ -99,6 +100,10 @@ class GlRenderer : public WorldSystem {
 
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
+    // Whether a blended draw with that texture (or none) whose least alpha (tint times vertex
+    // colour) is `alpha` hides what lies under it wholly, so it can be drawn without blending: the
+    // same pixels for less work on each.
+    bool Covers(const std::shared_ptr<Texture>* texture, float alpha);
     void Use(Program& program);
     // Use, with this frame's camera and lights.
     void UseInScene(Program& program);

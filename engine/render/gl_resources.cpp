@@ -91,6 +91,8 @@ uint32_t GlRenderer::TextureOnGpu(const std::shared_ptr<Texture>* texture) {
     if (g.id == 0) glGenTextures(1, &g.id);
     g.owner = *texture;
     g.version = t.version;
+    g.opaque = true;
+    for (size_t i = 3; i < t.rgba.size() && g.opaque; i += 4) g.opaque = t.rgba[i] == 255;
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
@@ -122,6 +124,11 @@ void GlRenderer::Sweep() {
             ++it;
         }
     }
+}
+
+bool GlRenderer::Covers(const std::shared_ptr<Texture>* texture, float alpha) {
+    if (alpha < 1) return false;
+    return !TextureOnGpu(texture) || textures[texture->get()].opaque;
 }
 
 }  // namespace engine

@@ -202,6 +202,13 @@ void GlRenderer::DrawRange(size_t from, size_t to) {
         glBindVertexArray(dynamicVao);
         UseInScene(Unlit(batch.look.texture));
         SetBlend(batch.look.blend);
+        if (batch.look.blend == BlendMode::Transparent) {
+            float alpha = batch.look.color.a;
+            for (uint32_t i = draw.first; i < draw.first + draw.count && alpha >= 1; ++i)
+                alpha = std::min(alpha, frame.vertices[sceneIndices[i]].color.a);
+            // Still no depth written, as for any blended draw.
+            if (Covers(batch.look.texture, alpha)) glDisable(GL_BLEND);
+        }
         glDisable(GL_CULL_FACE);
         ApplyLook(batch.look);
         FixedInstance(batch.look.color);
