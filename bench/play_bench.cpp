@@ -157,6 +157,7 @@ class Play {
         state.counters["meshes"] = static_cast<double>(frame.meshes.size());
         state.counters["particles"] = static_cast<double>(frame.vertices.size() / 4);
         state.counters["draw_calls"] = application->Renderer().LastStats().drawCalls;
+        state.counters["scene_scale"] = application->Renderer().SceneScale();
     }
 
     std::string error;
