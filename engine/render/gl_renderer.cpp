@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log/log.hpp"
@@ -130,7 +131,12 @@ float NextSceneScale(float scale, float floor, double meanSeconds) {
     // A share of the frame that leaves the rest of it to the game, the UI and the swap.
     constexpr double kBudget = 0.008;
     constexpr float kStep = 0.125f;
-    if (meanSeconds > kBudget) return std::max(floor, scale - kStep);
+    if (meanSeconds > kBudget) {
+        // The scene's time goes with its pixels, the square of its scale: at least a step down, as
+        // far as the time says at once.
+        const float fits = scale * static_cast<float>(std::sqrt(kBudget / meanSeconds));
+        return std::max(floor, std::min(scale - kStep, std::floor(fits / kStep) * kStep));
+    }
     // A step up costs up to half as much again, so the scale rises only well below the budget.
     if (meanSeconds < kBudget * 0.4) return std::min(1.0f, scale + kStep);
     return scale;

@@ -16,8 +16,9 @@ namespace engine {
 
 class DebugOverlay;
 
-// The scene's next scale on a software driver, from the mean time its recent frames took: a step
-// down while over its share of a 60 fps frame (never below `floor`), a step up once well under it.
+// The scene's next scale on a software driver, from the mean time its recent frames took: down
+// while over its share of a 60 fps frame, by a step or as far as the time says it must (never below
+// `floor`), up a step once well under it.
 float NextSceneScale(float scale, float floor, double meanSeconds);
 
 // The OpenGL 3.3 core back end: each frame it draws the 3D scene (opaque meshes grouped by mesh

@@ -84,21 +84,24 @@ TEST_F(GlRendererTest, TheScenesEdgesAreSmoothedUnlessAskedNotTo) {
     byDriver.ReleaseGpu();
 }
 
-// From the mean time of the last frames: down a step while over the budget, never below the floor;
-// up a step once well under it, never past the window's own size; else kept.
+// From the mean time of the last frames: down while over the budget, a step or as far as the time
+// says at once (its pixels), never below the floor; up a step once well under it, never past the
+// window's own size; else kept.
 TEST(SceneScaleTest, StepsDownWhileOverTheBudgetAndUpOnceWellUnder) {
     struct Case {
         float scale, floor;
         double meanSeconds;
         float next;
     } cases[] = {
-        {1.0f, 0.5f, 0.020, 0.875f},  // over: down
-        {0.5f, 0.5f, 0.020, 0.5f},    // over, at the floor: kept
-        {0.625f, 0.5f, 0.009, 0.5f},  // just over: down
-        {0.5f, 0.5f, 0.006, 0.5f},    // under, not well under: kept
-        {0.5f, 0.5f, 0.002, 0.625f},  // well under: up
-        {1.0f, 0.5f, 0.002, 1.0f},    // well under, at the window's size: kept
-        {1.0f, 1.0f, 0.050, 1.0f},    // the floor is the window's size: never scaled
+        {1.0f, 0.5f, 0.0085, 0.875f},  // just over: a step down
+        {1.0f, 0.5f, 0.020, 0.625f},   // well over: as far as the time says
+        {1.0f, 0.5f, 0.200, 0.5f},     // far over: to the floor
+        {0.5f, 0.5f, 0.020, 0.5f},     // over, at the floor: kept
+        {0.625f, 0.5f, 0.009, 0.5f},   // just over: a step down
+        {0.5f, 0.5f, 0.006, 0.5f},     // under, not well under: kept
+        {0.5f, 0.5f, 0.002, 0.625f},   // well under: up
+        {1.0f, 0.5f, 0.002, 1.0f},     // well under, at the window's size: kept
+        {1.0f, 1.0f, 0.050, 1.0f},     // the floor is the window's size: never scaled
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(engine::NextSceneScale(c.scale, c.floor, c.meanSeconds), c.next)
