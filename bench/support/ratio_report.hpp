@@ -63,7 +63,7 @@ inline int RunWithRatios(int argc, char** argv,
         const benchmark::TimeUnit unit = reporter.units[ours];
         const double peerTime = b->second * benchmark::GetTimeUnitMultiplier(unit) /
                                 benchmark::GetTimeUnitMultiplier(reporter.units[peer]);
-        std::printf("ratio %s / %s = %.3f (%.4g / %.4g %s)\n", ours.c_str(), peer.c_str(),
+        std::printf("ratio %s / %s = %.3f (%.5g / %.5g %s)\n", ours.c_str(), peer.c_str(),
                     a->second / peerTime, a->second, peerTime, benchmark::GetTimeUnitString(unit));
     }
     benchmark::Shutdown();
