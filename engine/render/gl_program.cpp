@@ -9,8 +9,8 @@ namespace {
 // Four programs from one source: lit meshes, skinned meshes, and what is never lit (batches, the
 // UI, unlit meshes) with a texture and without. The common vertex stage stays lean (on a software
 // driver it runs on the calling thread), the unlit ones have no lighting at all and the untextured
-// one no texture read: a software driver runs both sides of a branch for every pixel, even one on a
-// uniform.
+// one no texture read: on a software driver a branch, even on a uniform, did not spare a pixel the
+// work of its other side.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
