@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/prefs/prefs_store.hpp"
-#include "game/player_pref_parameter.hpp"
+#include "vocab/player_pref_parameter.hpp"
 
 namespace app {
 

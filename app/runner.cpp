@@ -36,9 +36,9 @@
 #include "engine/time/random.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/data_loader.hpp"
-#include "game/game_options.hpp"
 #include "overlay/hand_controller.hpp"
 #include "overlay/hand_overlay.hpp"
+#include "vocab/game_options.hpp"
 
 namespace app {
 namespace {

@@ -37,9 +37,9 @@
 #include "engine/time/random.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/data_loader.hpp"
-#include "game/game_enums.hpp"
 #include "support/ratio_report.hpp"
 #include "support/under_xvfb.hpp"
+#include "vocab/game_enums.hpp"
 #include "weapons/weapon_manager.hpp"
 
 namespace {

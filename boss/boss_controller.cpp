@@ -2,58 +2,37 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
+#include "boss/boss_death.hpp"
+#include "boss/boss_idle_life.hpp"
+#include "boss/boss_looks.hpp"
 #include "boss/charactor_ragdoll.hpp"
 #include "boss/level_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
-#include "core/utils/wait_utils.hpp"
-#include "engine/math/math.hpp"
-#include "engine/render/skinned_mesh_renderer.hpp"
-#include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
-#include "engine/tween/tween.hpp"
-#include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
-#include "game/slow_motion.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "vocab/animator_paramater.hpp"
 #include "weapons/weapon_manager.hpp"
-
-using Tallfern::Core::Runtime::Utils::WaitUtils;
-
-namespace {
-
-// The pose every level starts in: tipped slightly forward, facing the camera.
-constexpr engine::Vector3 kStartEuler{10, 180, 0};
-
-// A missing singleton or data asset stops the step that needs it, with a line saying what was missing.
-template <class T>
-T& Need(T* p, const char* what) {
-    if (!p) throw std::logic_error(std::string("the boss needs ") + what);
-    return *p;
-}
-
-SoundController& Sounds() {
-    return Need(SoundController::Instance(), "the SoundController");
-}
-
-UIMainManager& Ui() {
-    return Need(UIMainManager::Instance(), "the UIMainManager");
-}
-
-GameController& Hub() {
-    return Need(GameController::Instance(), "the GameController");
-}
-
-}  // namespace
 
 const GameConfig& BossController::Config() {
     GameManager& manager = Need(GameManager::Instance(), "the GameManager");
     GameData& data = Need(manager.gameData.get(), "the game data");
     return Need(data.gameConfig.get(), "the game config");
+}
+
+SoundController& BossController::Sounds() {
+    return Need(SoundController::Instance(), "the SoundController");
+}
+
+UIMainManager& BossController::Ui() {
+    return Need(UIMainManager::Instance(), "the UIMainManager");
+}
+
+GameController& BossController::Hub() {
+    return Need(GameController::Instance(), "the GameController");
 }
 
 void BossController::OnFirstFrame() {
@@ -63,9 +42,7 @@ void BossController::OnFirstFrame() {
 }
 
 void BossController::OnFrame() {
-    if (!startCheckTime) return;
-    timerShowDialog += engine::Time::DeltaTime();
-    CheckShowDialogBoss2();
+    BossIdleLife(*this).Wait(engine::Time::DeltaTime());
 }
 
 void BossController::Reset() {
@@ -75,7 +52,7 @@ void BossController::Reset() {
     animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Talk));
     chaRagdoll->Reset();
     ragdollToggle->Animator->SetEnabled(true);
-    engine::JobManager::Run(IeSetRotate());
+    engine::JobManager::Run(BossIdleLife::TurnBack(*this), AsJobOwner());
     DestroyJobMat();
     engine::KillJob(jobDie);
 }
@@ -89,7 +66,7 @@ void BossController::SetInfo(std::int32_t _hp) {
     textBoss->SetActive(true);
     SetMaterialNormal();
     if (!jobBossMat) {
-        jobBossMat = engine::JobManager::Make(IeSetRadomMat());
+        jobBossMat = engine::JobManager::Make(BossLooks::Flash(*this), AsJobOwner());
         jobBossMat.Start();
     }
     ragdollToggle->RagdollActive(false, {1, 1});
@@ -97,9 +74,10 @@ void BossController::SetInfo(std::int32_t _hp) {
 
 void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool isPlayIdle) {
     const GameConfig& config = Config();
+    const BossLooks looks(*this);
     if (Hp <= 0) {
         startCheckTime = false;
-        SetMat(config.bossDie);
+        looks.Set(config.bossDie);
         return;
     }
     DestroyJobMat();
@@ -110,22 +88,20 @@ void BossController::TakeDamage(std::int32_t damage, bool /*isPinWeight*/, bool 
     const float ratio = static_cast<float>(Hp) / static_cast<float>(HpInit);
     Ui().topPanel->SetHp(ratio);
     if (isPlayIdle) animator->SetTrigger(static_cast<std::uint32_t>(AnimatorParamater::Idle));
-    if (Hp <= 0) {
-        OnDie();
-    } else {
-        startCheckTime = true;
-        timerShowDialog = 0;
-    }
+    if (Hp <= 0)
+        BossDeath(*this).Start();
+    else
+        BossIdleLife(*this).RestartTimer();
     // The weapon held now, which need not be the one whose projectile landed.
     const Weapon& held = *Hub().weaponManager->weapon;
     if (Need(held.weaponData.get(), "the held weapon's data").weaponType == WeaponType::Fire) {
         // The flamethrower burns its own look; one scream per press.
         if (!jobBossLa) {
-            jobBossLa = engine::JobManager::Make(IeBossLa());
+            jobBossLa = engine::JobManager::Make(BossIdleLife::Scream(), AsJobOwner());
             jobBossLa.Start();
         }
     } else {
-        SetMat(ratio);
+        looks.SetStage(ratio);
         Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
     }
 }
@@ -135,10 +111,7 @@ void BossController::ResetJob() {
 }
 
 void BossController::SetMat(const std::shared_ptr<engine::Material>& mat) {
-    auto& renderer = Need(bossMesh->GetComponent<engine::SkinnedMeshRenderer>(), "a skinned body");
-    engine::Renderer::MaterialList materials = renderer.Materials();
-    materials.at(0) = mat;
-    renderer.SetMaterials(std::move(materials));
+    BossLooks(*this).Set(mat);
 }
 
 void BossController::SetMaterialNormal() {
@@ -155,8 +128,7 @@ bool BossController::CheckIsRagdolling() const {
 }
 
 void BossController::SetActiveLighting(bool isActive) {
-    bossMesh->SetActive(!isActive);
-    skeletonMesh->SetActive(isActive);
+    BossLooks(*this).SetLighting(isActive);
 }
 
 void BossController::SetMaterialChay() {
@@ -164,92 +136,13 @@ void BossController::SetMaterialChay() {
 }
 
 void BossController::SetDialog() {
-    txtDialog->SetText(Config().GetDiablogBoss());
+    BossIdleLife(*this).SetDialog();
 }
 
 void BossController::SetDialog2() {
-    txtDialog->SetText(Config().GetDiablogBoss2());
-}
-
-void BossController::SetMat(float pecent) {
-    const GameConfig& config = Config();
-    // Kept in float so the stage boundaries fall exactly where whole percentages put them.
-    const float lost = (1.0f - pecent) * 100.0f;
-    if (lost < 25.0f) {
-        SetMat(config.bossNormal);
-    } else if (lost < 50.0f) {
-        SetMat(config.boss25);
-    } else if (lost < 75.0f) {
-        SetMat(config.boss50);
-    } else if (lost < 100.0f) {
-        SetMat(config.boss75);
-    }
-}
-
-void BossController::OnDie() {
-    GameManager::Instance()->PlayerProfile->SaveWon();
-    SlowMotion::FinishingBlow();
-    engine::KillJob(jobDie);
-    jobDie = engine::JobManager::Make(IeSetDie());
-    jobDie.Start();
-}
-
-engine::Routine BossController::IeSetDie() {
-    co_await WaitUtils::Wait3p5Secs;
-    Ui().gameOverPanel->SetInfo(true);
+    BossIdleLife(*this).SetDialog2();
 }
 
 void BossController::DestroyJobMat() {
     engine::KillJob(jobBossMat);
-}
-
-bool BossController::isPlaying(std::string_view stateName) const {
-    const engine::PlayingState state = animator->CurrentState();
-    return state.IsName(stateName) && state.normalizedTime < 1.0f;
-}
-
-void BossController::ResetTimer() {
-    startCheckTime = true;
-    timerShowDialog = 0;
-}
-
-void BossController::CheckShowDialogBoss2() {
-    const GameConfig& config = Config();
-    if (!(timerShowDialog > config.timeShowDialog)) return;
-    if (config.IsShowDialogBox) textBoss->SetActive(true);
-    SetDialog2();
-    startCheckTime = false;
-}
-
-void BossController::Rotate() {
-    engine::Transform& body = animator->GetTransform();
-    engine::Tweens::Rotate(body, {10, -180, 0}, 1.0f);
-    engine::Tweens::Move(body, Hub().levelController->posStartBoss->Position(), 1.0f);
-}
-
-void BossController::SetRotaate() {
-    engine::JobManager::Run(IeSetRotate());
-}
-
-engine::Routine BossController::IeBossLa() {
-    Sounds().PlayOneShot(SoundType::BossLa, 1.0f, false);
-    co_await WaitUtils::Wait0p8Sec;
-}
-
-engine::Routine BossController::IeSetRadomMat() {
-    // Jobs outlive components: stop once the boss is gone.
-    const engine::Ref<BossController> self(this);
-    while (self) {
-        const GameConfig& config = Config();
-        SetMat(engine::Random::Range(0, 2) == 1 ? config.bossAngry : config.bossNormal);
-        co_await WaitUtils::Wait1Sec;
-    }
-}
-
-engine::Routine BossController::IeSetRotate() {
-    const engine::Ref<BossController> self(this);
-    co_await WaitUtils::Wait1Sec;
-    if (!self) co_return;
-    engine::Transform& body = animator->GetTransform();
-    if (body.LocalEulerAngles().y == 270.0f) body.SetLocalRotation(engine::math::Euler(kStartEuler));
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
+#include <stdexcept>
+#include <string>
 
 #include "engine/animation/animator.hpp"
+#include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/routine/job.hpp"
@@ -16,12 +18,16 @@
 
 class CharactorRagdoll;
 class GameConfig;
+class GameController;
 class RagdollToggle;
+class SoundController;
+class UIMainManager;
 
-// The boss: hit points for the level, damage and its looks by remaining health, the cry, death and
-// the game-over panel 3.5 s later; and its idle life: flashing until the first hit, one scream per
-// flamethrower press, a taunt after a pause in the hits, the turn-back check, the electrified and
-// burnt looks.
+// The boss: hit points for the level and the damage of each hit, with the cry, the health bar and the
+// ragdoll's reset. It hands its looks (BossLooks: the stage by remaining health, the flashing until
+// the first hit, the electrified and burnt looks), its idle life (BossIdleLife: one scream per
+// flamethrower press, a taunt after a pause in the hits, the turn-back check) and its death
+// (BossDeath: the game-over panel 3.5 s later) to parts of its own.
 class BossController : public engine::Component {
   public:
     static constexpr std::int32_t kMaxHp = 1000000;
@@ -74,21 +80,25 @@ class BossController : public engine::Component {
     void SetDialog2();
 
   private:
+    friend class BossLooks;
+    friend class BossIdleLife;
+    friend class BossDeath;
+
+    // The pose every level starts in: tipped slightly forward, facing the camera.
+    static constexpr engine::Vector3 kStartEuler{10, 180, 0};
+
+    // A missing singleton or data asset stops the step that needs it, with a line saying what was
+    // missing.
+    template <class T>
+    static T& Need(T* p, const char* what) {
+        if (!p) throw std::logic_error(std::string("the boss needs ") + what);
+        return *p;
+    }
     // The tuning asset of the game manager's data.
     static const GameConfig& Config();
+    static SoundController& Sounds();
+    static UIMainManager& Ui();
+    static GameController& Hub();
 
-    // The damage stage of the remaining-health ratio.
-    void SetMat(float pecent);
-    void OnDie();
-    engine::Routine IeSetDie();
     void DestroyJobMat();
-    bool isPlaying(std::string_view stateName) const;
-
-    void ResetTimer();
-    void CheckShowDialogBoss2();
-    void Rotate();
-    void SetRotaate();
-    engine::Routine IeBossLa();
-    engine::Routine IeSetRadomMat();
-    engine::Routine IeSetRotate();
 };

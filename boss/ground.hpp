@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // An arena surface: where it stands (its object's position) and which push it gives a thrown boss.
 class Ground : public engine::Component {

@@ -8,8 +8,8 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
+#include "vocab/animator_paramater.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 

@@ -16,7 +16,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_constants.hpp"
+#include "vocab/game_constants.hpp"
 #include "weapons/electronic.hpp"
 #include "weapons/flame.hpp"
 #include "weapons/pistol.hpp"

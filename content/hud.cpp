@@ -15,7 +15,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shadow.hpp"
-#include "game/game_config.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/group_item.hpp"
@@ -26,6 +25,7 @@
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
+#include "vocab/game_config.hpp"
 
 namespace content {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/math/math.hpp"
 #include "engine/scene/ref.hpp"
-#include "game/group_data.hpp"
+#include "vocab/group_data.hpp"
 
 namespace engine {
 class AnimatedElement;

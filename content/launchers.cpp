@@ -10,7 +10,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_constants.hpp"
+#include "vocab/game_constants.hpp"
 #include "weapons/bee.hpp"
 #include "weapons/rocket.hpp"
 #include "weapons/rotate_target.hpp"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/content_catalog.hpp"
-#include "game/game_data.hpp"
-#include "game/group_data.hpp"
 #include "sound/sound_data.hpp"
+#include "vocab/game_data.hpp"
+#include "vocab/group_data.hpp"
 #include "weapons/object_pooler.hpp"
 
 // Everything the game reads from its data folder.

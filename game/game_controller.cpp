@@ -7,11 +7,13 @@
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
-void GameController::OnFirstFrame() { LoadLevel(); }
+void GameController::OnFirstFrame() {
+    LoadLevel();
+}
 
 void GameController::LoadLevel() {
     engine::KillJob(jobLoadLevel);
-    jobLoadLevel = engine::JobManager::Make(IeLoadLevel());
+    jobLoadLevel = engine::JobManager::Make(IeLoadLevel(), AsJobOwner());
     jobLoadLevel.Start();
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/process/process_manager.hpp"
 #include "core/singleton/singleton.hpp"
-#include "game/game_data.hpp"
 #include "game/player_profile.hpp"
+#include "vocab/game_data.hpp"
 #include "weapons/object_pooler.hpp"
 
 // What lasts for the whole run: the saved progress, the root data asset and the spawner asset.

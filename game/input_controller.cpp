@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boss/boss_controller.hpp"
+#include "engine/input/touch_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/input/touch_input.hpp"
+#include "engine/input/touch_listener.hpp"
 #include "engine/scene/component.hpp"
 
 // The finger drives the held weapon: it follows the finger and fires while it is down; lifting it

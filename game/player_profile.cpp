@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/prefs_store.hpp"
-#include "game/player_pref_parameter.hpp"
+#include "vocab/player_pref_parameter.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "game/i_profile.hpp"
+#include "vocab/i_profile.hpp"
 
 // The saved progress: the level number, under "g_l" in the preference store.
 class PlayerProfile : public IProfile {

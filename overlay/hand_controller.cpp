@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/utils/wait_utils.hpp"
+#include "engine/input/touch_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"

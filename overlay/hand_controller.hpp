@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/singleton/singleton.hpp"
-#include "engine/input/touch_input.hpp"
+#include "engine/input/touch_listener.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/texture.hpp"

@@ -8,7 +8,7 @@
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/player_pref_parameter.hpp"
+#include "vocab/player_pref_parameter.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 

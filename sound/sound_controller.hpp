@@ -9,8 +9,8 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/ref.hpp"
-#include "game/game_enums.hpp"
 #include "sound/sound_data.hpp"
+#include "vocab/game_enums.hpp"
 
 namespace engine {
 class World;

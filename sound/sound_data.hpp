@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // A sound table: at most one clip per sound type. A type may be missing, and a present entry may
 // hold no clip.

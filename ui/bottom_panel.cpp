@@ -1,7 +1,7 @@
 #include "ui/bottom_panel.hpp"
 
 #include "core/event_manager/event_manager.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_events.hpp"
 
 using Tallfern::Core::Runtime::EventManager::EventManager;
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/scene/ref.hpp"
-#include "game/group_data.hpp"
 #include "ui/base_ui.hpp"
 #include "ui/group_item.hpp"
 #include "ui/weapon_bar.hpp"
 #include "ui/weapon_item.hpp"
+#include "vocab/group_data.hpp"
 
 // The weapon selection bar: a row of group buttons and, above it, the chosen group's weapons. It
 // only raises the selection events; the buttons, the rows and the weapon manager follow them.

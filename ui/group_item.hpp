@@ -6,9 +6,9 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/image.hpp"
-#include "game/game_enums.hpp"
-#include "game/game_events.hpp"
-#include "game/group_data.hpp"
+#include "vocab/game_enums.hpp"
+#include "vocab/game_events.hpp"
+#include "vocab/group_data.hpp"
 
 class WeaponBar;
 

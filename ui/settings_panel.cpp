@@ -2,9 +2,9 @@
 
 #include "engine/prefs/prefs_store.hpp"
 #include "game/game_controller.hpp"
-#include "game/game_options.hpp"
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_options.hpp"
 
 void SettingsToggle::OnClick() {
     write(!read());

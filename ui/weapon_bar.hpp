@@ -5,7 +5,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_events.hpp"
 
 // The bar's weapon rows, one container per group (entry GroupType - 1); only the chosen group's is
 // active, so only its buttons show and listen.

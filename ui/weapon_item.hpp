@@ -3,8 +3,8 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/image.hpp"
-#include "game/game_enums.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_enums.hpp"
+#include "vocab/game_events.hpp"
 
 // A weapon button of the bar, made from the bar's template once per weapon of a group. It lights up
 // by itself when its weapon is chosen, by whichever button.

@@ -23,12 +23,9 @@ void Ak::OnAttack() {
 }
 
 engine::Routine Ak::IeAttack() {
-    // The job outlives nothing it does not check: a rifle destroyed meanwhile ends the routine.
-    const engine::Ref<Ak> self(this);
     co_await engine::WaitForSeconds{0.2f};
-    if (!self) co_return;
     Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Ak, 1.0f, true);
-    while (self) {
+    for (;;) {
         GameManager& manager = Required(GameManager::Instance(), "GameManager");
         BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
         engine::SceneObject& flash =
@@ -61,8 +58,8 @@ void Ak::DestroyTrail() {
     DestroyTrail(m_ActiveTrails, engine::Time::DeltaTime());
 }
 
-void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails, engine::Vector3 posFire,
-                    engine::Vector3 psoHit) {
+void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails,
+                    engine::Vector3 posFire, engine::Vector3 psoHit) {
     engine::SceneObject& trail = prefab.Owner().GetWorld().Instantiate(prefab.Owner());
     auto* renderer = trail.GetComponent<engine::LineRenderer>();
     trail.SetActive(true);

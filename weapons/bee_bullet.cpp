@@ -6,11 +6,11 @@
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_config.hpp"
-#include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/game_constants.hpp"
 #include "weapons/object_pooler.hpp"
 
 void BeeBullet::SetInfo(std::int32_t _damage, engine::Vector3 rotate) {

@@ -8,10 +8,10 @@
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_constants.hpp"
 #include "weapons/object_pooler.hpp"
 
 GameManager& Bullet::Manager() {

@@ -28,12 +28,9 @@ void Electronic::OnAttack() {
 }
 
 engine::Routine Electronic::IeAttack() {
-    // A gun destroyed meanwhile ends the routine.
-    const engine::Ref<Electronic> self(this);
     co_await engine::WaitForSeconds{kLeadIn};
-    if (!self) co_return;
     boltEffect->endPointObject = Boss().lightingObj;
-    while (self) {
+    for (;;) {
         GameManager& manager = Required(GameManager::Instance(), "GameManager");
         BossController& boss = Boss();
         Required(SoundController::Instance(), "SoundController")
@@ -48,7 +45,6 @@ engine::Routine Electronic::IeAttack() {
         boss.TakeDamage(weaponData->damage, true, false);
         boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceElectronic);
         co_await engine::WaitForSeconds{kZap};
-        if (!self) co_return;
         fx->SetActive(false);
         Boss().SetActiveLighting(false);
         Boss().fxLightingDot->SetActive(false);

@@ -19,11 +19,9 @@ void Flame::OnAttack() {
 }
 
 engine::Routine Flame::IeAttack() {
-    // A flamethrower destroyed meanwhile ends the routine.
-    const engine::Ref<Flame> self(this);
     SetFlames(true);
     Required(SoundController::Instance(), "SoundController").PlayOneShot(SoundType::Flame, 1.0f, true);
-    while (self) {
+    for (;;) {
         GameManager& manager = Required(GameManager::Instance(), "GameManager");
         BossController& boss = *Required(GameController::Instance(), "GameController").bossController;
         if (sensor->Scan()) boss.ragdollToggle->AddForce(manager.gameData->gameConfig->forceFire);

@@ -20,7 +20,8 @@ void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
     const engine::Vector3 muzzle = launcher.posFire->Position();
     Bullet* spawned = manager->pooler->SpawnBullet(type, muzzle, nullptr);
     if (!spawned)
-        throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) + " has no Bullet");
+        throw std::logic_error("the projectile template of type " + std::string(EnumName(type)) +
+                               " has no Bullet");
     Bullet& projectile = as(*spawned);
     projectile.GetTransform().SetLocalEulerAngles(launcher.GetTransform().LocalEulerAngles());
     projectile.SetInfo(launcher.weaponData->damage, muzzle);
@@ -30,13 +31,10 @@ void LaunchOne(Weapon& launcher, BulletType type, Bullet& (*as)(Bullet&)) {
 
 engine::Routine Weapon::IeLaunchProjectiles(BulletType type, Bullet& (*as)(Bullet&)) {
     Weapon& launcher = *this;
-    // The job outlives nothing it does not check: a launcher destroyed meanwhile ends the routine.
-    const engine::Ref<Weapon> self(&launcher);
     co_await engine::WaitForSeconds{0.2f};
-    while (self) {
+    for (;;) {
         LaunchOne(launcher, type, as);
         co_await engine::WaitForSeconds{launcher.weaponData->fireRate};
-        if (!self) co_return;
         launcher.mesh->SetActive(true);
     }
 }

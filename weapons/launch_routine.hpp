@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/routine/routine.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 #include "weapons/weapon.hpp"
 
 class Bullet;

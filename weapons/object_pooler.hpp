@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/math.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 namespace engine {
 class SceneObject;

@@ -9,10 +9,10 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/animator_paramater.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/animator_paramater.hpp"
 #include "weapons/object_pooler.hpp"
 #include "weapons/required.hpp"
 
@@ -23,10 +23,8 @@ void Pistol::OnAttack() {
 }
 
 engine::Routine Pistol::IeAttack() {
-    // A pistol destroyed meanwhile ends the routine.
-    const engine::Ref<Pistol> self(this);
     co_await engine::WaitForSeconds{kLeadIn};
-    while (self) {
+    for (;;) {
         Shot();
         co_await engine::WaitForSeconds{weaponData->fireRate};
     }

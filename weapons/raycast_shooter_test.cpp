@@ -1,5 +1,6 @@
 #include "weapons/raycast_shooter_test.hpp"
 
+#include "engine/input/touch_input.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/world.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/touch_input.hpp"
+#include "engine/input/touch_listener.hpp"
 #include "engine/math/math.hpp"
 #include "engine/physics/collision_matrix.hpp"
 #include "engine/scene/component.hpp"

@@ -3,12 +3,12 @@
 #include "boss/boss_controller.hpp"
 #include "boss/ragdoll_toggle.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/camera_shake.hpp"
-#include "game/game_config.hpp"
-#include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/game_constants.hpp"
+#include "weapons/camera_shake.hpp"
 #include "weapons/object_pooler.hpp"
 
 void RocketBullet::SetInfo(std::int32_t _damage, engine::Vector3 /*rotate*/) {

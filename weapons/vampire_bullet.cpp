@@ -6,10 +6,10 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/time/random.hpp"
-#include "game/game_config.hpp"
-#include "game/game_constants.hpp"
 #include "game/game_controller.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/game_constants.hpp"
 
 void VampireBullet::OnFirstFrame() {
     Owner().GetWorld().Destroy(Owner(), 2.2f);

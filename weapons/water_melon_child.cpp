@@ -3,7 +3,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
-#include "game/game_constants.hpp"
+#include "vocab/game_constants.hpp"
 
 void WaterMelonChild::AddForce() {
     GetTransform().SetParent(nullptr, true);

@@ -1,7 +1,7 @@
 #include "weapons/weapon.hpp"
 
 #include "core/utils/wait_utils.hpp"
-#include "game/animator_paramater.hpp"
+#include "vocab/animator_paramater.hpp"
 
 using Tallfern::Core::Runtime::Utils::WaitUtils;
 
@@ -11,7 +11,7 @@ void Weapon::StartAttack() {
     if (weaponState == WeaponState::Fire) return;
     weaponState = WeaponState::Fire;
     PlayAnim(AnimatorParamater::ShotAk);
-    jobAttack = engine::JobManager::Make(IeAttack());
+    jobAttack = engine::JobManager::Make(IeAttack(), AsJobOwner());
     jobAttack.Start();
 }
 
@@ -22,10 +22,14 @@ void Weapon::SetFingerUp() {
     if (jobAttack) jobAttack.Kill();
 }
 
-engine::Routine Weapon::IeAttack() { co_await WaitUtils::WaitForFrame; }
+engine::Routine Weapon::IeAttack() {
+    co_await WaitUtils::WaitForFrame;
+}
 
 void Weapon::PlayAnim(std::int32_t animName) {
     if (animator) animator->SetTrigger(static_cast<std::uint32_t>(animName));
 }
 
-void Weapon::SetWeaponState(WeaponState _state) { weaponState = _state; }
+void Weapon::SetWeaponState(WeaponState _state) {
+    weaponState = _state;
+}

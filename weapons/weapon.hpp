@@ -10,8 +10,8 @@
 #include "engine/scene/ref.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/game_enums.hpp"
-#include "game/weapon_data.hpp"
+#include "vocab/game_enums.hpp"
+#include "vocab/weapon_data.hpp"
 
 class Bullet;
 

@@ -5,7 +5,7 @@
 #include "engine/math/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_events.hpp"
 #include "weapons/weapon.hpp"
 
 // One weapon per weapon type (entry WeaponType - 1), bound to its data before the first frame; the

@@ -97,7 +97,7 @@ void Application::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
-    for (SdlEventSink* sink : world.GetSystems<SdlEventSink>()) sink->HandleSdlEvent(e);
+    world.ForEachSystemOf<SdlEventSink>([&e](SdlEventSink& sink) { sink.HandleSdlEvent(e); });
 }
 
 bool Application::PollEvents() {

@@ -17,7 +17,7 @@ using namespace gpu;
 
 void GlRenderer::DrawUi(World& world) {
     uiList.clear();
-    for (UiDrawSource* source : world.GetSystems<UiDrawSource>()) source->CollectUi(uiList);
+    world.ForEachSystemOf<UiDrawSource>([this](UiDrawSource& source) { source.CollectUi(uiList); });
     const ScreenFrame window = Screen::Frame();
     DrawFlat(uiList, {static_cast<float>(window.x), static_cast<float>(window.y),
                       static_cast<float>(window.width), static_cast<float>(window.height)});

@@ -1,6 +1,7 @@
 #include "engine/routine/routine_scheduler.hpp"
 
 #include <atomic>
+#include <memory_resource>
 #include <string>
 
 #include "engine/log/log.hpp"
@@ -19,7 +20,22 @@ uint64_t NextSerial() {
 
 RoutineScheduler* currentScheduler = nullptr;
 
+// Routine frames are kept for reuse by size, so a routine started every frame or every hit
+// allocates only the first time. Never destroyed: a routine may end in the process's teardown.
+std::pmr::memory_resource& Frames() {
+    static auto* frames = new std::pmr::unsynchronized_pool_resource();
+    return *frames;
+}
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().deallocate(frame, size);
+}
 
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& p = parent.promise();
@@ -142,6 +158,15 @@ void RoutineScheduler::Stop(RoutineId id) {
         return;
     }
     Free(*r);
+}
+
+void RoutineScheduler::StopOwnedBy(const void* who) {
+    if (!who) return;
+    // Stop only frees records, so indexing stays valid; a child stopped with its parent is skipped.
+    for (std::size_t slot = 0; slot < records.size(); ++slot) {
+        const Record& r = records[slot];
+        if (r.serial != 0 && r.owner.who == who) Stop({static_cast<uint32_t>(slot), r.serial});
+    }
 }
 
 void RoutineScheduler::Resume(RoutineId id) {

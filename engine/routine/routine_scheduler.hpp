@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class RoutineScheduler {
     RoutineId Start(Routine routine, RoutineOwner owner = {});
     // Stops a routine (and the routine it awaits). A stopped routine never resumes.
     void Stop(RoutineId id);
+    // Stops every routine run for `who` (RoutineOwner::who): what an owner that goes calls.
+    void StopOwnedBy(const void* who);
     bool IsRunning(RoutineId id) const;
     int RunningCount() const { return running; }
     // Ends every routine without resuming it.
@@ -56,6 +59,9 @@ class RoutineScheduler {
 
     static RoutineScheduler* Current();
     static void SetCurrent(RoutineScheduler* scheduler);
+
+    // Expires with the scheduler: a handle kept beyond its world can tell it is gone.
+    std::weak_ptr<RoutineScheduler* const> Lifetime() const { return lifetime; }
 
   private:
     struct Record {
@@ -104,6 +110,7 @@ class RoutineScheduler {
     double now = 0;
     uint64_t frame = 0;
     int running = 0;
+    std::shared_ptr<RoutineScheduler* const> lifetime = std::make_shared<RoutineScheduler* const>(this);
 };
 
 }  // namespace engine

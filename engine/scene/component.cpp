@@ -25,17 +25,25 @@ bool Component::RunsRoutines() const {
     return IsAlive() && owner->ActiveInHierarchy();
 }
 
+RoutineOwner Component::AsRoutineOwner() const {
+    return {this, [](const void* who) {
+                const auto& c = *static_cast<const Component*>(who);
+                return c.IsAlive() ? detail::Describe(c) : std::string();
+            }};
+}
+
+JobOwner Component::AsJobOwner() {
+    ownsJobs = true;
+    return {&owner->GetWorld().Routines(), AsRoutineOwner()};
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
     if (!RunsRoutines()) return {};  // an inactive object runs no routines
     RoutineScheduler& scheduler = owner->GetWorld().Routines();
     // Forget finished routines now and then so the list stays as long as what runs.
     if (routines.size() >= 16)
         std::erase_if(routines, [&](RoutineId id) { return !scheduler.IsRunning(id); });
-    const RoutineId id =
-        scheduler.Start(std::move(routine), {this, [](const void* who) {
-                                                 const auto& c = *static_cast<const Component*>(who);
-                                                 return c.IsAlive() ? detail::Describe(c) : std::string();
-                                             }});
+    const RoutineId id = scheduler.Start(std::move(routine), AsRoutineOwner());
     if (!id) return {};
     // Its first run may have deactivated or destroyed this object before the id was recorded.
     if (!RunsRoutines()) {
@@ -57,6 +65,11 @@ void Component::StopAllRoutines() {
     list.swap(routines);
     RoutineScheduler& scheduler = owner->GetWorld().Routines();
     for (RoutineId id : list) scheduler.Stop(id);
+}
+
+void Component::EndRoutinesAndJobs() {
+    StopAllRoutines();
+    if (ownsJobs) owner->GetWorld().Routines().StopOwnedBy(this);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/routine/job.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/ref.hpp"
@@ -40,6 +41,9 @@ class Component : public Object {
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+    // Jobs made for this owner run in its world and end when it is destroyed (its deactivation
+    // leaves them running).
+    JobOwner AsJobOwner();
 
     // Notifications.
     virtual void OnCreate() {}
@@ -63,6 +67,9 @@ class Component : public Object {
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     // Alive on an active object: disabling the component alone does not stop its routines.
     bool RunsRoutines() const;
+    RoutineOwner AsRoutineOwner() const;
+    // Its teardown: the routines and the jobs it owns end.
+    void EndRoutinesAndJobs();
 
     // Which of the per-step notifications the class overrides (all, when not known): the frame
     // skips the others without a call.
@@ -70,7 +77,8 @@ class Component : public Object {
     template <class T>
     static constexpr std::uint8_t CallbacksOf() {
         std::uint8_t mask = 0;
-        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kPhysicsStep;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+            mask |= kPhysicsStep;
         if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) mask |= kLateFrame;
         return mask;
@@ -87,6 +95,7 @@ class Component : public Object {
     bool firstFrameDone = false;
     bool firstFramePending = false;
     bool tearingDown = false;
+    bool ownsJobs = false;
     std::vector<RoutineId> routines;
 };
 

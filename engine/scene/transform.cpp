@@ -103,10 +103,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
-    if (parent) std::erase(parent->children, this);
+    if (parent) {
+        std::erase(parent->children, this);
+        TreeChanged(*parent);
+    }
     parent = newParent;
     if (parent) parent->children.push_back(this);
-    ++hierarchyVersion;
+    TreeChanged(*this);
     Moved();
     if (keepWorldPose) {
         SetPosition(worldPosition);
@@ -122,16 +125,29 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 void Transform::LinkCopyUnder(Transform& copiedParent) {
     parent = &copiedParent;
     copiedParent.children.push_back(this);
-    ++hierarchyVersion;
+    TreeChanged(copiedParent);
     MarkStale();
 }
 
 void Transform::DetachFromParent() {
     if (!parent) return;
     std::erase(parent->children, this);
+    TreeChanged(*parent);
     parent = nullptr;
-    ++hierarchyVersion;
+    TreeChanged(*this);
     Moved();
+}
+
+std::uint64_t Transform::TreeVersion() const {
+    const Transform* root = this;
+    while (root->parent) root = root->parent;
+    return root->treeVersion;
+}
+
+void Transform::TreeChanged(Transform& member) {
+    Transform* root = &member;
+    while (root->parent) root = root->parent;
+    root->treeVersion = ++lastTreeVersion;
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -78,9 +78,10 @@ class Transform final : public Component {
     Transform& Root();
     bool IsChildOf(const Transform& other) const;
 
-    // Changes whenever any transform of the process changes parent, so that what is derived from
-    // the tree's shape (the UI's layout order) can tell it still holds.
-    static std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+    // Changes whenever a transform joins or leaves this one's tree (or this one moves to another
+    // tree), so that what is derived from the tree's shape (the UI's layout order) can tell it
+    // still holds; changes elsewhere in the scene leave it as it is.
+    std::uint64_t TreeVersion() const;
 
   private:
     friend class World;
@@ -98,6 +99,8 @@ class Transform final : public Component {
     // object taken out of the tree as it is destroyed.
     void LinkCopyUnder(Transform& copiedParent);
     void DetachFromParent();
+    // Gives the tree `member` is in a version no tree had before.
+    static void TreeChanged(Transform& member);
 
     Vector3 localPosition{0};
     Quaternion localRotation = math::Identity();
@@ -106,7 +109,8 @@ class Transform final : public Component {
     std::vector<Transform*> children;
     mutable WorldPose worldPose{glm::mat4(1), math::Identity()};
     mutable bool worldCurrent = false;
-    static inline std::uint64_t hierarchyVersion = 0;
+    std::uint64_t treeVersion = 0;  // the tree's, kept on its root
+    static inline std::uint64_t lastTreeVersion = 0;
 };
 
 }  // namespace engine

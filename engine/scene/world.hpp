@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -191,13 +193,12 @@ class World {
         const size_t index = detail::ClassIndex<S>();
         return index < systemsByType.size() ? static_cast<S*>(systemsByType[index]) : nullptr;
     }
-    // Every system that is (or derives from) S, in frame order.
-    template <class S>
-    std::vector<S*> GetSystems() const {
-        std::vector<S*> out;
-        for (const auto& s : systems)
-            if (auto* t = dynamic_cast<S*>(s.system.get())) out.push_back(t);
-        return out;
+    // Calls `f` on every system that is (or derives from) S, in frame order; builds no list, so a
+    // call per event or frame allocates nothing.
+    template <class S, class F>
+    void ForEachSystemOf(F&& f) const {
+        for (size_t i = 0; i < systems.size(); ++i)
+            if (auto* t = dynamic_cast<S*>(systems[i].system.get())) f(*t);
     }
     template <class S>
     S& GetOrAddSystem() {
@@ -276,7 +277,7 @@ class World {
     void Register(SceneObject& owner, Component& component);
     void BeginBatch() { ++batchDepth; }
     void EndBatch();
-    void RunCreation(std::vector<Component*> list);
+    void RunCreation(std::span<Component* const> list);
     void NotifyEnabled(Component& c);
     void NotifyDisabled(Component& c, bool objectDeactivated);
     void RunFirstFrames();
@@ -315,6 +316,14 @@ class World {
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;
+    // The lists an activation change walks, kept for reuse one pair per nesting level (a handler
+    // may change another object's activation), so a steady toggle allocates nothing.
+    struct ActivationLists {
+        std::vector<SceneObject*> tree;
+        std::vector<Component*> components;
+    };
+    std::deque<ActivationLists> activationLists;
+    size_t activationDepth = 0;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<DelayedDestroy> delayedDestroy;

@@ -53,7 +53,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (world->batchDepth > 0) {
         world->batch.push_back(&c);
     } else {
-        world->RunCreation({&c});
+        Component* const one[] = {&c};
+        world->RunCreation(one);
     }
 }
 
@@ -63,10 +64,10 @@ void World::EndBatch() {
     list.swap(batch);
     std::stable_sort(list.begin(), list.end(),
                      [](const Component* a, const Component* b) { return a->order < b->order; });
-    RunCreation(std::move(list));
+    RunCreation(list);
 }
 
-void World::RunCreation(std::vector<Component*> list) {
+void World::RunCreation(std::span<Component* const> list) {
     for (Component* c : list) {
         if (!c->IsAlive() || c->owner->isTemplate || !c->owner->ActiveInHierarchy()) continue;
         if (!c->created) {
@@ -97,7 +98,8 @@ void World::NotifyDisabled(Component& c, bool objectDeactivated) {
 void World::OnComponentEnabledChanged(Component& c) {
     if (c.owner->isTemplate || !c.owner->ActiveInHierarchy()) return;
     if (!c.created) {
-        RunCreation({&c});
+        Component* const one[] = {&c};
+        RunCreation(one);
     } else if (c.enabled && !c.enabledNotified) {
         NotifyEnabled(c);
     } else if (!c.enabled && c.enabledNotified) {
@@ -116,18 +118,26 @@ void World::OnActiveChanged(SceneObject& object, bool wasActive) {
     if (Trace::Enabled() && !object.isTemplate && wasActive != nowActive)
         Trace::Emit("active", {{"obj", object.Name()}, {"active", nowActive}});
     if (wasActive == nowActive || object.isTemplate) return;
+    if (activationLists.size() <= activationDepth) activationLists.emplace_back();
+    ActivationLists& lists = activationLists[activationDepth];
+    ++activationDepth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth};
     // The object itself changed; below it only children that are active themselves follow.
-    std::vector<SceneObject*> tree{&object};
+    std::vector<SceneObject*>& tree = lists.tree;
+    tree.assign(1, &object);
     for (Transform* child : object.transform->Children()) Subtree(child->Owner(), tree, true);
+    std::vector<Component*>& list = lists.components;
+    list.clear();
     if (nowActive) {
-        std::vector<Component*> list;
         for (SceneObject* o : tree)
             for (auto& c : o->components)
                 if (c.get() != o->transform) list.push_back(c.get());
-        RunCreation(std::move(list));
+        RunCreation(list);
     } else {
         // A handler may add or destroy components meanwhile: walk the ones there are now.
-        std::vector<Component*> list;
         for (SceneObject* o : tree)
             for (auto& c : o->components) list.push_back(c.get());
         for (Component* c : list)
@@ -161,7 +171,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.tearingDown || c.owner->destroyed) return;
     c.tearingDown = true;
     if (c.enabledNotified) NotifyDisabled(c, true);
-    c.StopAllRoutines();
+    c.EndRoutinesAndJobs();
     if (c.created && !c.owner->isTemplate) Guard(c, "destroy", [&c] { c.OnDestroyed(); });
     FreeSlot(c.handle);
     c.destroyed = true;
@@ -189,7 +199,7 @@ void World::DestroyObjectNow(SceneObject& object) {
         if (c->enabledNotified && !c->destroyed) NotifyDisabled(*c, true);
     for (Component* c : all) {
         if (c->destroyed) continue;
-        c->StopAllRoutines();
+        c->EndRoutinesAndJobs();
         if (c->created && c != c->owner->transform && !c->owner->isTemplate)
             Guard(*c, "destroy", [c] { c->OnDestroyed(); });
     }

@@ -50,21 +50,23 @@ void Canvas::FitScreen() {
     last.rects.clear();
     rect.Layout(&last.rects);
     last.shapeVersion = RectTransform::shapeVersion;
-    last.hierarchyVersion = Transform::HierarchyVersion();
+    last.treeVersion = GetTransform().TreeVersion();
     last.valid = true;
 }
 
 bool Canvas::FollowLastLayout(Vector2 screen, float scale) {
     if (!last.valid || last.shapeVersion != RectTransform::shapeVersion ||
-        last.hierarchyVersion != Transform::HierarchyVersion())
+        last.treeVersion != GetTransform().TreeVersion())
         return false;
     // No rectangle was made since, so the one found then is still the object's while it lives.
     const RectTransform& rect = *last.rects.front().rect;
     if (!rect.IsAlive() || rect.anchorMin != Vector2(0) || rect.anchorMax != Vector2(0) ||
-        rect.pivot != Vector2(0.5f) || rect.sizeDelta != screen / scale || rect.anchoredPosition != screen * 0.5f)
+        rect.pivot != Vector2(0.5f) || rect.sizeDelta != screen / scale ||
+        rect.anchoredPosition != screen * 0.5f)
         return false;
     const Vector3 local = GetTransform().LocalPosition();
-    if (Vector2(local.x, local.y) != rect.laidOut || GetTransform().LocalScale() != Vector3(scale)) return false;
+    if (Vector2(local.x, local.y) != rect.laidOut || GetTransform().LocalScale() != Vector3(scale))
+        return false;
     bool moved = false;
     for (const RectTransform::Placed& placed : last.rects) {
         // A rectangle destroyed this frame is still in memory until the frame ends, but no longer

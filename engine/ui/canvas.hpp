@@ -39,8 +39,9 @@ class Canvas final : public Component {
 
   private:
     // What the last full layout placed. While no rectangle was made, destroyed or reshaped, no
-    // transform changed parent and the screen and scale are the same, laying out again would only
-    // take in the moves made through the Transforms, each on its own: nothing else would change.
+    // transform joined or left the canvas's tree and the screen and scale are the same, laying out
+    // again would only take in the moves made through the Transforms, each on its own: nothing else
+    // would change.
     struct LastLayout {
         LastLayout() = default;
         // A copied canvas lays itself out afresh.
@@ -49,7 +50,7 @@ class Canvas final : public Component {
 
         bool valid = false;
         std::uint64_t shapeVersion = 0;
-        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t treeVersion = 0;
         std::vector<RectTransform::Placed> rects;  // the canvas's own first
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/touch_input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/touch_input.hpp"
+#include "engine/input/touch_listener.hpp"
 #include "engine/math/math.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/scene/world.hpp"

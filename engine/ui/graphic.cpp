@@ -52,7 +52,9 @@ void Graphic::AddQuad(VertexHelper& toFill, const Rect& rect, Color color, Vecto
 }
 
 void MeshEffect::MarkGraphicDirty() {
-    for (Graphic* graphic : Owner().GetComponents<Graphic>()) graphic->SetAllDirty();
+    for (const auto& c : Owner().Components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->IsAlive())
+            graphic->SetAllDirty();
 }
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 
 #include "boss_scene.hpp"
 #include "engine/math/math.hpp"
-#include "game/animator_paramater.hpp"
 #include "support/param_names.hpp"
+#include "vocab/animator_paramater.hpp"
 
 namespace boss_controller_test {
 namespace {

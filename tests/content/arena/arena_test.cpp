@@ -15,8 +15,8 @@
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/world.hpp"
 #include "game/content_catalog.hpp"
-#include "game/game_constants.hpp"
 #include "support/engine_fixture.hpp"
+#include "vocab/game_constants.hpp"
 
 namespace {
 

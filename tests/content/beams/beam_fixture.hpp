@@ -11,8 +11,8 @@
 
 #include "content/game/game_fixture.hpp"
 #include "core/event_manager/event_manager.hpp"
-#include "game/game_events.hpp"
 #include "sound/sound_controller.hpp"
+#include "vocab/game_events.hpp"
 
 namespace beam_test {
 

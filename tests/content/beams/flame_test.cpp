@@ -7,7 +7,7 @@
 
 #include "beam_fixture.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
-#include "game/game_constants.hpp"
+#include "vocab/game_constants.hpp"
 
 namespace beam_test {
 namespace {

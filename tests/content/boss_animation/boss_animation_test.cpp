@@ -12,9 +12,9 @@
 #include "engine/math/math.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/world.hpp"
-#include "game/animator_paramater.hpp"
 #include "game/content_catalog.hpp"
 #include "support/engine_fixture.hpp"
+#include "vocab/animator_paramater.hpp"
 
 namespace {
 

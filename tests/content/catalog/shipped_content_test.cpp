@@ -16,12 +16,12 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/game_config.hpp"
-#include "game/game_data.hpp"
 #include "game/content_catalog.hpp"
 #include "game/data_loader.hpp"
-#include "game/game_enums.hpp"
 #include "support/engine_fixture.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/game_data.hpp"
+#include "vocab/game_enums.hpp"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "boss/slow_motion.hpp"
 #include "content/launchers/launcher_arena.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/time/random.hpp"
-#include "game/camera_shake.hpp"
-#include "game/game_options.hpp"
-#include "game/slow_motion.hpp"
 #include "support/param_names.hpp"
+#include "vocab/game_options.hpp"
+#include "weapons/camera_shake.hpp"
 
 namespace {
 
@@ -24,7 +24,9 @@ class DrawnCamera : public engine::WorldSystem {
   public:
     static constexpr engine::SystemPlace kPlace = engine::SystemPlace::Renderer;
     void Draw(engine::World& world) override { drawn.push_back(Camera(world).LocalPosition()); }
-    static engine::Transform& Camera(engine::World& world) { return engine::Camera::Main(world)->GetTransform(); }
+    static engine::Transform& Camera(engine::World& world) {
+        return engine::Camera::Main(world)->GetTransform();
+    }
     std::vector<Vector3> drawn;
 };
 
@@ -65,7 +67,8 @@ TEST_P(SlowMotionTest, TheKillingBlowSlowsTheGameForARealSecondAndThePanelKeepsI
         [&] {
             if (World().Clock().realTime > deathReal) {
                 const float scale = RanAt();
-                EXPECT_TRUE(scale == 1.0f || (option && std::abs(scale - SlowMotion::kScale) < 1e-5f)) << scale;
+                EXPECT_TRUE(scale == 1.0f || (option && std::abs(scale - SlowMotion::kScale) < 1e-5f))
+                    << scale;
                 slowFrames += scale < 1.0f;
             }
             return Ui().gameOverPanel->IsVisible();
@@ -75,8 +78,8 @@ TEST_P(SlowMotionTest, TheKillingBlowSlowsTheGameForARealSecondAndThePanelKeepsI
     if (option) {
         EXPECT_NEAR(slowFrames * kFrame, SlowMotion::kRealSeconds, 1.5 * kFrame);
         // The slowed second paid 0.3 s of the delay.
-        EXPECT_NEAR(World().Clock().realTime - deathReal, 3.5 + SlowMotion::kRealSeconds * (1 - SlowMotion::kScale),
-                    2 * kFrame);
+        EXPECT_NEAR(World().Clock().realTime - deathReal,
+                    3.5 + SlowMotion::kRealSeconds * (1 - SlowMotion::kScale), 2 * kFrame);
     } else {
         EXPECT_EQ(slowFrames, 0);
         EXPECT_NEAR(World().Clock().realTime - deathReal, 3.5, 2 * kFrame);
@@ -103,7 +106,8 @@ TEST_F(SlowMotionPauseTest, APauseInTheSlowedSecondTakesNoneOfIt) {
         Frames(1);
         slowFrames += RanAt() < 1.0f;
     }
-    EXPECT_NEAR(slowFrames * kFrame, SlowMotion::kRealSeconds - 30 * kFrame, 1.5 * kFrame) << "the rest of it";
+    EXPECT_NEAR(slowFrames * kFrame, SlowMotion::kRealSeconds - 30 * kFrame, 1.5 * kFrame)
+        << "the rest of it";
 }
 
 struct ShakeCase {
@@ -148,22 +152,28 @@ TEST_P(CameraShakeTest, AHeavyHitShakesOnlyTheDrawnPictureAndTheCameraComesBackE
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeavyHits, CameraShakeTest,
-    testing::Values(ShakeCase{WeaponType::Rocket, "RocketExplosion", true},
-                    ShakeCase{WeaponType::Rocket, "RocketExplosion", false},
-                    ShakeCase{WeaponType::WaterMelon, "NemDua", true},
-                    ShakeCase{WeaponType::WaterMelon, "NemDua", false}),
-    [](const testing::TestParamInfo<ShakeCase>& info) {
-        return std::string(EnumName(info.param.weapon)) + (info.param.option ? "On" : "Off");
-    });
+INSTANTIATE_TEST_SUITE_P(HeavyHits, CameraShakeTest,
+                         testing::Values(ShakeCase{WeaponType::Rocket, "RocketExplosion", true},
+                                         ShakeCase{WeaponType::Rocket, "RocketExplosion", false},
+                                         ShakeCase{WeaponType::WaterMelon, "NemDua", true},
+                                         ShakeCase{WeaponType::WaterMelon, "NemDua", false}),
+                         [](const testing::TestParamInfo<ShakeCase>& info) {
+                             return std::string(EnumName(info.param.weapon)) +
+                                    (info.param.option ? "On" : "Off");
+                         });
 
-TEST_F(FeelTest, AShakeEndsAfterItsTimeAndLeavesThePictureStill) {
+TEST_F(FeelTest, AShakeIsOneRoutineThatEndsAfterItsTimeAndLeavesThePictureStill) {
     StartWith(WeaponType::Rocket);
     const Vector3 authored = Camera().LocalPosition();
     auto& probe = World().AddSystem<DrawnCamera>();
+    const int routines = World().Routines().RunningCount();
     CameraShake::Kick(1.0f);
+    Frames(3);
+    EXPECT_EQ(World().Routines().RunningCount(), routines + 1)
+        << "one routine puts the camera back all along";
+    CameraShake::Kick(0.5f);
     Frames(static_cast<int>(CameraShake::kSeconds / kFrame) + 2);
+    EXPECT_EQ(World().Routines().RunningCount(), routines) << "and ends with the shake";
     ASSERT_GT(probe.drawn.size(), 3u);
     EXPECT_NE(probe.drawn[0], authored);
     EXPECT_EQ(probe.drawn.back(), authored);

@@ -10,10 +10,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/game_controller.hpp"
-#include "game/game_options.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/settings_panel.hpp"
 #include "ui/top_panel.hpp"
+#include "vocab/game_options.hpp"
 
 namespace game_test {
 namespace {

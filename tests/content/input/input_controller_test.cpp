@@ -7,7 +7,7 @@
 #include "boss/boss_controller.hpp"
 #include "content/game/game_fixture.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 #include "weapons/ak.hpp"
 
 namespace game_test {

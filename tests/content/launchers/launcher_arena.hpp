@@ -5,7 +5,7 @@
 
 #include "content/game/game_fixture.hpp"
 #include "core/event_manager/event_manager.hpp"
-#include "game/game_events.hpp"
+#include "vocab/game_events.hpp"
 #include "weapons/bullet.hpp"
 
 namespace launcher_test {

@@ -9,8 +9,8 @@
 #include "content/game/game_fixture.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/quit_signal.hpp"
-#include "game/game_options.hpp"
 #include "support/param_names.hpp"
+#include "vocab/game_options.hpp"
 
 namespace {
 

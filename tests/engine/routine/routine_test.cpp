@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,86 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndNamesItsObject) {
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_THAT(log.Lines()[0].message, testing::HasSubstr("'Boss'"));
     EXPECT_THAT(log.Lines()[0].message, testing::HasSubstr("bad data"));
+}
+
+// A job made for a component outlives its deactivation, not its end: destroyed alone, with its
+// object or with an ancestor of it, mid-wait, the job never resumes.
+enum class OwnerEnd { Deactivated, ComponentDestroyed, ObjectDestroyed, ParentDestroyed };
+
+std::string OwnerEndName(const testing::TestParamInfo<OwnerEnd>& info) {
+    static const char* const names[] = {"Deactivated", "ComponentDestroyed", "ObjectDestroyed",
+                                        "ParentDestroyed"};
+    return names[static_cast<int>(info.param)];
+}
+
+class OwnedJob : public RoutineTest, public testing::WithParamInterface<OwnerEnd> {};
+
+TEST_P(OwnedJob, EndsWithItsOwnerOnly) {
+    int ticks = 0;
+    auto counting = [&]() -> Routine {
+        for (;;) {
+            co_await WaitForSeconds{0.02f};
+            ++ticks;
+        }
+    };
+    engine::SceneObject& parent = World().CreateObject("parent");
+    engine::SceneObject& obj = World().CreateObject("host", &parent.GetTransform());
+    auto& host = obj.AddComponent<Host>();
+    Job job = JobManager::Make(counting(), host.AsJobOwner());
+    job.Start();
+    RunFrames(2);
+    ASSERT_EQ(ticks, 2);
+    switch (GetParam()) {
+        case OwnerEnd::Deactivated:
+            parent.SetActive(false);
+            break;
+        case OwnerEnd::ComponentDestroyed:
+            World().DestroyNow(host);
+            break;
+        case OwnerEnd::ObjectDestroyed:
+            World().DestroyNow(obj);
+            break;
+        case OwnerEnd::ParentDestroyed:
+            World().DestroyNow(parent);
+            break;
+    }
+    RunFrames(3);
+    const bool lives = GetParam() == OwnerEnd::Deactivated;
+    EXPECT_EQ(ticks, lives ? 5 : 2);
+    EXPECT_EQ(job.IsRunning(), lives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OwnedJob,
+                         testing::Values(OwnerEnd::Deactivated, OwnerEnd::ComponentDestroyed,
+                                         OwnerEnd::ObjectDestroyed, OwnerEnd::ParentDestroyed),
+                         OwnerEndName);
+
+TEST_F(RoutineTest, AJobIsKilledInItsOwnWorldAndOutlivesItSafely) {
+    int ticks = 0;
+    auto counting = [&]() -> Routine {
+        for (;;) {
+            co_await WaitForSeconds{0.02f};
+            ++ticks;
+        }
+    };
+    auto& host = World().CreateObject("host").AddComponent<Host>();
+    Job job = JobManager::Make(counting(), host.AsJobOwner());
+    auto other = std::make_unique<engine::World>();  // the current world from here on
+    job.Start();
+    Job unowned = JobManager::Make(counting());
+    unowned.Start();
+    EXPECT_EQ(other->Routines().RunningCount(), 1) << "an unowned job runs in the current world";
+    EXPECT_EQ(world->Routines().RunningCount(), 1);
+    job.Kill();
+    EXPECT_EQ(world->Routines().RunningCount(), 0);
+    EXPECT_FALSE(job.IsRunning());
+    RunFrames(3);
+    EXPECT_EQ(ticks, 0);
+
+    EXPECT_TRUE(unowned.IsRunning());
+    other.reset();
+    EXPECT_FALSE(unowned.IsRunning());
+    unowned.Kill();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/input/touch_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/screen/screen.hpp"
 #include "engine/time/random.hpp"

@@ -18,13 +18,13 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/game_events.hpp"
 #include "game/game_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/group_item.hpp"
 #include "ui/ui_main_manager.hpp"
 #include "ui/weapon_item.hpp"
+#include "vocab/game_events.hpp"
 
 namespace {
 

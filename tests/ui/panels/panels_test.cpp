@@ -16,14 +16,14 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_element_registry.hpp"
 #include "game/game_controller.hpp"
-#include "game/game_enums.hpp"
-#include "game/game_events.hpp"
 #include "game/game_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/bottom_panel.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/top_panel.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "vocab/game_enums.hpp"
+#include "vocab/game_events.hpp"
 
 namespace {
 

@@ -1,12 +1,13 @@
+#include "weapons/weapon_manager.hpp"
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
+#include <vector>
 #include "boss/boss_controller.hpp"
 #include "boss/level_controller.hpp"
 #include "core/event_manager/event_manager.hpp"
@@ -18,12 +19,11 @@
 #include "engine/routine/routine.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/game_controller.hpp"
-#include "game/game_events.hpp"
 #include "game/game_manager.hpp"
 #include "game/input_controller.hpp"
 #include "sound/sound_controller.hpp"
 #include "support/engine_fixture.hpp"
-#include "weapons/weapon_manager.hpp"
+#include "vocab/game_events.hpp"
 
 namespace {
 

@@ -31,6 +31,7 @@ class CameraShake : public engine::Component {
   private:
     void Start(float strength);
     void PutBack();
+    // One for a whole shake: after every frame's drawing until the shake is over.
     engine::Routine IePutBackAfterDrawing();
 
     float strength = 0;
@@ -38,6 +39,7 @@ class CameraShake : public engine::Component {
     engine::Vector3 direction{1, 0, 0};
     engine::Vector3 authored{0};
     bool moved = false;
+    engine::RoutineId puttingBack;  // the shake's one routine
     // Its own numbers: the game's seeded stream must run the same with shakes on or off.
     std::minstd_rand random{20240611u};
 };

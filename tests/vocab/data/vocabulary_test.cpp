@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/event_manager/event_manager.hpp"
-#include "game/animator_paramater.hpp"
-#include "game/game_enums.hpp"
-#include "game/game_events.hpp"
+#include "vocab/animator_paramater.hpp"
+#include "vocab/game_enums.hpp"
+#include "vocab/game_events.hpp"
 
 namespace {
 

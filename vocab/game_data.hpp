@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/game_config.hpp"
-#include "game/level_data.hpp"
-#include "game/weapon_data.hpp"
+#include "vocab/game_config.hpp"
+#include "vocab/level_data.hpp"
+#include "vocab/weapon_data.hpp"
 
 // The root of the game's data. The level queries take the saved level number (the player profile's
 // GameLevel) from the caller.

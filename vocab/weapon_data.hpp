@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // The tuning of one weapon.
 struct WeaponData {

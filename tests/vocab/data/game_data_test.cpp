@@ -1,4 +1,4 @@
-#include "game/game_data.hpp"
+#include "vocab/game_data.hpp"
 
 #include <gtest/gtest.h>
 

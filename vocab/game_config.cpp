@@ -1,4 +1,4 @@
-#include "game/game_config.hpp"
+#include "vocab/game_config.hpp"
 
 #include <stdexcept>
 

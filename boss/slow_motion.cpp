@@ -1,10 +1,10 @@
-#include "game/slow_motion.hpp"
+#include "boss/slow_motion.hpp"
 
 #include <cstdint>
 
 #include "engine/routine/job.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 
 void SlowMotion::FinishingBlow() {
     if (!GameOptions::SlowMotionFinish()) return;

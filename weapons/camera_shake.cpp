@@ -1,4 +1,4 @@
-#include "game/camera_shake.hpp"
+#include "weapons/camera_shake.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
 #include "engine/time/time.hpp"
-#include "game/game_options.hpp"
+#include "vocab/game_options.hpp"
 
 void CameraShake::Kick(float strength) {
     if (!GameOptions::CameraShake()) return;
@@ -23,9 +24,11 @@ void CameraShake::Kick(float strength) {
 void CameraShake::Start(float kick) {
     strength = std::max(Envelope(), std::clamp(kick, 0.0f, 1.0f));
     elapsed = 0;
-    const float angle = static_cast<float>(random()) / static_cast<float>(std::minstd_rand::max()) *
-                        2.0f * std::numbers::pi_v<float>;
+    const float angle = static_cast<float>(random()) / static_cast<float>(std::minstd_rand::max()) * 2.0f *
+                        std::numbers::pi_v<float>;
     direction = {std::cos(angle), std::sin(angle), 0};
+    if (!Owner().GetWorld().Routines().IsRunning(puttingBack))
+        puttingBack = StartRoutine(IePutBackAfterDrawing());
 }
 
 float CameraShake::Envelope() const {
@@ -48,12 +51,13 @@ void CameraShake::OnLateFrame() {
     t.SetLocalPosition(authored);
     t.SetPosition(t.Position() + t.Rotation() * inCameraPlane);
     elapsed += engine::Time::RealDeltaTime();
-    StartRoutine(IePutBackAfterDrawing());
 }
 
 engine::Routine CameraShake::IePutBackAfterDrawing() {
-    co_await engine::WaitForEndOfFrame{};
-    PutBack();
+    do {
+        co_await engine::WaitForEndOfFrame{};
+        PutBack();
+    } while (elapsed < kSeconds);
 }
 
 void CameraShake::OnDisabled() {

@@ -1,12 +1,13 @@
+#include "vocab/game_options.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/prefs/prefs_store.hpp"
-#include "game/game_options.hpp"
 
 namespace {
 

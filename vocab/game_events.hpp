@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/event_manager/game_event.hpp"
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // The game's events on the core event bus. Raisers make a new event, set its field and raise it.
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/game_enums.hpp"
+#include "vocab/game_enums.hpp"
 
 // One group of the weapon bar: the weapons it offers, in bar order.
 struct GroupData {
