@@ -1,18 +1,25 @@
-// The whole game windowed at 540 x 960 under Xvfb (Mesa llvmpipe), a weapon held on the boss with
-// its projectiles, effects and particles alive, against the least a frame of the same window can
-// be: clearing and presenting it. Each weapon is held alone, and the heaviest three by the work of a
-// frame (the flame, the rockets and the bees) are held in turn. Frames run at a fixed 1/60 s of game
-// time, so every run plays the same game; the boss has health enough not to fall. Without a display
-// the program runs itself again under xvfb-run.
+// The whole game windowed under Xvfb (Mesa llvmpipe, held to four threads unless LP_NUM_THREADS says
+// otherwise, the stand-in for a weak device), a weapon held on the boss with its projectiles, effects
+// and particles alive, against the least a frame of the same window can be: clearing and presenting
+// it. Each weapon is held alone at 540 x 960, and the heaviest three by the work of a frame (the
+// flame, the rockets and the bees) are held in turn at 540 x 960 and at 1080 x 1920. A frame's time
+// is the CPU time of every thread of the process (the driver's drawing threads among them), unpaced;
+// paced at 60 fps at 1080 x 1920, a frame's time is from its start to the slot it is shown in, so a
+// frame that misses its slot counts a dropped frame and the time of the slots it lost. Frames run at
+// a fixed 1/60 s of game time, so every run plays the same game; the boss has health enough not to
+// fall. Without a display the program runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/game_files.hpp"
@@ -37,9 +44,9 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMeasuredFrames = 600;  // ten seconds of play
+constexpr int kMeasuredFrames = 300;  // five seconds of play
+constexpr int kRepetitions = 3;
 constexpr int kWarmUpFrames = 120;    // the level loads and the first volleys fill the arena
 constexpr int32_t kBossHp = 1000000;  // the boss stands through every run
 
@@ -51,12 +58,44 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Counters shared by the game and its peer, from the CPU time the measured frames took.
-void CountFrames(benchmark::State& state, double cpuSeconds) {
+// Counters shared by the game and its peer.
+void CountFrames(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["all_threads_cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
+
+// How each frame's time is taken: the CPU time of its work, or paced at 60 fps, the wall time from its
+// start to the slot it is shown in.
+class FrameClock {
+  public:
+    explicit FrameClock(bool paced) : paced(paced) {}
+    template <class Work>
+    void Frame(benchmark::State& state, Work&& work) {
+        if (!paced) {
+            const double start = ProcessCpuSeconds();
+            work();
+            state.SetIterationTime(ProcessCpuSeconds() - start);
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        if (slot == Clock::time_point{}) slot = start;
+        work();
+        slot += kSlot;
+        for (const Clock::time_point done = Clock::now(); done > slot; slot += kSlot) ++dropped;
+        std::this_thread::sleep_until(slot);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    void Count(benchmark::State& state) const {
+        if (paced) state.counters["dropped_frames"] = static_cast<double>(dropped);
+    }
+
+  private:
+    static constexpr std::chrono::nanoseconds kSlot{16'666'667};
+    bool paced;
+    std::chrono::steady_clock::time_point slot{};
+    long dropped = 0;
+};
 
 struct Weapon {
     const char* group;   // the bar's group button, GroupItem_<group>
@@ -66,14 +105,14 @@ struct Weapon {
 // The game as the runner builds it, with silent sound, in its window; a finger held on the boss.
 class Play {
   public:
-    Play()
+    Play(int width, int height)
         : prefsPath(std::filesystem::temp_directory_path() /
                     ("boss_arena_play_bench_" + std::to_string(getpid()) + ".json")),
           prefs(prefsPath.string()) {
         engine::PrefsStore::SetCurrent(&prefs);
         engine::Random::Seed(1);
-        engine::Screen::width = kWidth;
-        engine::Screen::height = kHeight;
+        engine::Screen::width = width;
+        engine::Screen::height = height;
         world.GetOrAddSystem<engine::TouchInput>();
         world.AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
         ContentCatalog catalog = content::RegisterContent(world);
@@ -85,7 +124,7 @@ class Play {
         for (auto& level : loaded.assets->gameData->levelDatas)
             for (auto& hp : level->BossHp) hp = kBossHp;
         scene = content::BuildGameScene(world, catalog, *loaded.assets);
-        application.emplace(world, bench_support::UnpacedWindow(kWidth, kHeight));
+        application.emplace(world, bench_support::UnpacedWindow(width, height));
     }
     ~Play() {
         application.reset();
@@ -118,6 +157,7 @@ class Play {
         state.counters["meshes"] = static_cast<double>(frame.meshes.size());
         state.counters["particles"] = static_cast<double>(frame.vertices.size() / 4);
         state.counters["draw_calls"] = application->Renderer().LastStats().drawCalls;
+        state.counters["scene_scale"] = application->Renderer().SceneScale();
     }
 
     std::string error;
@@ -141,9 +181,10 @@ class Play {
     bool held = false;
 };
 
-// Frames with the given weapons held in turn, each for an equal share of the measured frames.
-void HoldInTurn(benchmark::State& state, const std::vector<Weapon>& weapons) {
-    Play play;
+// Frames with the given weapons held in turn, each for an equal share of the measured frames, in a
+// window of the benchmark's size (arguments 0 and 1).
+void HoldInTurn(benchmark::State& state, const std::vector<Weapon>& weapons, bool paced = false) {
+    Play play(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!play.error.empty()) {
         state.SkipWithError(play.error.c_str());
         return;
@@ -157,7 +198,7 @@ void HoldInTurn(benchmark::State& state, const std::vector<Weapon>& weapons) {
     for (int i = 0; i < kWarmUpFrames; ++i) play.Frame();
     const int share = kMeasuredFrames / static_cast<int>(weapons.size());
     int frame = 0;
-    const double cpuStart = ProcessCpuSeconds();
+    FrameClock clock(paced);
     for (auto _ : state) {
         if (frame > 0 && frame % share == 0 && frame / share < static_cast<int>(weapons.size())) {
             play.Release();
@@ -167,54 +208,92 @@ void HoldInTurn(benchmark::State& state, const std::vector<Weapon>& weapons) {
             }
             play.Press();
         }
-        play.Frame();
+        clock.Frame(state, [&] { play.Frame(); });
         ++frame;
     }
-    CountFrames(state, ProcessCpuSeconds() - cpuStart);
+    CountFrames(state);
+    clock.Count(state);
     play.Count(state);
 }
+
+const std::vector<Weapon> kHeavyMix{{"Brush", "Fire"}, {"Chair", "Rocket"}, {"Clown", "Bee"}};
 
 void BM_PlayHeld(benchmark::State& state, Weapon weapon) {
     HoldInTurn(state, {weapon});
 }
-#define PLAY_BENCH(...) __VA_ARGS__->Iterations(kMeasuredFrames)->UseRealTime()->Unit(benchmark::kMillisecond)
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Ak, Weapon{"Bullet", "Ak"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Pistol, Weapon{"Bullet", "Pistol"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Fire, Weapon{"Brush", "Fire"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Electric, Weapon{"Brush", "Electric"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Rocket, Weapon{"Chair", "Rocket"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, Bee, Weapon{"Clown", "Bee"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, VampireTeeth, Weapon{"Clown", "VampireTeeth"}));
-PLAY_BENCH(BENCHMARK_CAPTURE(BM_PlayHeld, WaterMelon, Weapon{"Shuriken", "WaterMelon"}));
-
 void BM_PlayHeavyMix(benchmark::State& state) {
-    HoldInTurn(state, {{"Brush", "Fire"}, {"Chair", "Rocket"}, {"Clown", "Bee"}});
+    HoldInTurn(state, kHeavyMix);
 }
-PLAY_BENCH(BENCHMARK(BM_PlayHeavyMix));
+void BM_PlayHeavyMixPaced(benchmark::State& state) {
+    HoldInTurn(state, kHeavyMix, true);
+}
 
 // The peer: the same window, each frame only cleared and presented.
-void BM_PlayWindowClearAndSwapPeer(benchmark::State& state) {
-    engine::Window window(bench_support::UnpacedWindow(kWidth, kHeight));
-    const double cpuStart = ProcessCpuSeconds();
+void ClearAndSwap(benchmark::State& state, bool paced) {
+    engine::Window window(
+        bench_support::UnpacedWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    FrameClock clock(paced);
     for (auto _ : state) {
-        glClearColor(0.2f, 0.3f, 0.5f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        window.Swap();
-        glFinish();
+        clock.Frame(state, [&] {
+            glClearColor(0.2f, 0.3f, 0.5f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            window.Swap();
+            glFinish();
+        });
     }
-    CountFrames(state, ProcessCpuSeconds() - cpuStart);
+    CountFrames(state);
+    clock.Count(state);
 }
-PLAY_BENCH(BENCHMARK(BM_PlayWindowClearAndSwapPeer));
+void BM_PlayWindowClearAndSwapPeer(benchmark::State& state) {
+    ClearAndSwap(state, false);
+}
+void BM_PlayWindowClearAndSwapPacedPeer(benchmark::State& state) {
+    ClearAndSwap(state, true);
+}
+
+void Small(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960});
+}
+void BothSizes(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 1920});
+}
+void Large(benchmark::internal::Benchmark* b) {
+    b->Args({1080, 1920});
+}
+#define PLAY_BENCH(sizes, ...)        \
+    __VA_ARGS__->Apply(sizes)         \
+        ->Iterations(kMeasuredFrames) \
+        ->Repetitions(kRepetitions)   \
+        ->UseManualTime()             \
+        ->Unit(benchmark::kMillisecond)
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Ak, Weapon{"Bullet", "Ak"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Pistol, Weapon{"Bullet", "Pistol"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Fire, Weapon{"Brush", "Fire"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Electric, Weapon{"Brush", "Electric"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Rocket, Weapon{"Chair", "Rocket"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, Bee, Weapon{"Clown", "Bee"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, VampireTeeth, Weapon{"Clown", "VampireTeeth"}));
+PLAY_BENCH(Small, BENCHMARK_CAPTURE(BM_PlayHeld, WaterMelon, Weapon{"Shuriken", "WaterMelon"}));
+PLAY_BENCH(BothSizes, BENCHMARK(BM_PlayHeavyMix));
+PLAY_BENCH(BothSizes, BENCHMARK(BM_PlayWindowClearAndSwapPeer));
+PLAY_BENCH(Large, BENCHMARK(BM_PlayHeavyMixPaced));
+PLAY_BENCH(Large, BENCHMARK(BM_PlayWindowClearAndSwapPacedPeer));
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Set before the driver starts, and kept by the run under xvfb-run.
+    setenv("LP_NUM_THREADS", "4", 0);
     if (bench_support::RunAgainUnderXvfb(argc, argv) != 0) return 1;
-    const std::string peer = "BM_PlayWindowClearAndSwapPeer/iterations:600/real_time";
+    const std::string run = "/iterations:" + std::to_string(kMeasuredFrames) +
+                            "/repeats:" + std::to_string(kRepetitions) + "/manual_time";
+    const std::string small = "/540/960" + run, large = "/1080/1920" + run;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* name : {"BM_PlayHeld/Ak", "BM_PlayHeld/Pistol", "BM_PlayHeld/Fire",
                              "BM_PlayHeld/Electric", "BM_PlayHeld/Rocket", "BM_PlayHeld/Bee",
                              "BM_PlayHeld/VampireTeeth", "BM_PlayHeld/WaterMelon", "BM_PlayHeavyMix"})
-        pairs.emplace_back(std::string(name) + "/iterations:600/real_time", peer);
+        pairs.emplace_back(name + small, "BM_PlayWindowClearAndSwapPeer" + small);
+    pairs.emplace_back("BM_PlayHeavyMix" + large, "BM_PlayWindowClearAndSwapPeer" + large);
+    pairs.emplace_back("BM_PlayHeavyMixPaced" + large, "BM_PlayWindowClearAndSwapPacedPeer" + large);
     return bench_support::RunWithRatios(argc, argv, pairs);
 }

@@ -58,7 +58,9 @@ SceneObject& Locator(engine::World& world, const char* name, Transform& parent, 
 // The layers are wrapped by hand, a few lines each: formatted, every field would take a line.
 // clang-format off
 // A white-hot core; round it the flame, lumps of fire that slow, swell and rise as they cool from
-// yellow to orange, and the smoke they leave. They run while the flamethrower fires.
+// yellow to orange, and the smoke they leave. They run while the flamethrower fires. The lumps and the
+// smoke are sized for the pixels they cover: on a software renderer each lump's every pixel is paid
+// for, lit or not, so they swell no more than the stream needs to read as one flame.
 constexpr ParticleLayer kFlameCore{.name = "hotFireGunFx", .shape = engine::ParticleShape::Dot,
     .blend = BlendMode::Additive,
     .tuning = {.emissionRate = 90, .lifetime = 0.16f, .speed = 7, .speedRandomness = 0.3f, .spreadAngle = 5,
@@ -67,7 +69,7 @@ constexpr ParticleLayer kFlameCore{.name = "hotFireGunFx", .shape = engine::Part
 constexpr ParticleLayer kFlames{.name = "fireGunFx", .at = {0, 0, 0.05f},
     .shape = engine::ParticleShape::Smoke, .blend = BlendMode::Additive,
     .tuning = {.emissionRate = 70, .lifetime = 0.55f, .lifetimeRandomness = 0.3f, .speed = 8,
-               .speedRandomness = 0.3f, .spreadAngle = 11, .startSize = 0.2f, .endSize = 1.6f,
+               .speedRandomness = 0.3f, .spreadAngle = 11, .startSize = 0.2f, .endSize = 1.15f,
                .sizeRandomness = 0.25f, .sizeCurve = 0.6f, .startColor = {1.6f, 0.9f, 0.3f, 0.9f},
                .midColor = engine::Color{1.3f, 0.3f, 0.03f, 0.85f}, .midColorAt = 0.4f,
                .endColor = {0.4f, 0.08f, 0.02f, 0}, .gravity = -0.2f, .drag = 1.2f, .randomRotation = true,
@@ -75,7 +77,7 @@ constexpr ParticleLayer kFlames{.name = "fireGunFx", .at = {0, 0, 0.05f},
 constexpr ParticleLayer kFlameSmoke{.name = "fireGunSmoke", .shape = engine::ParticleShape::Smoke,
     .blend = BlendMode::Transparent,
     .tuning = {.emissionRate = 22, .lifetime = 0.95f, .lifetimeRandomness = 0.3f, .speed = 6.5f,
-               .speedRandomness = 0.3f, .spreadAngle = 12, .startSize = 0.3f, .endSize = 1.9f,
+               .speedRandomness = 0.3f, .spreadAngle = 12, .startSize = 0.3f, .endSize = 1.35f,
                .sizeCurve = 0.6f, .startColor = {0.2f, 0.18f, 0.16f, 0},
                .midColor = engine::Color{0.18f, 0.16f, 0.15f, 0.45f}, .midColorAt = 0.45f,
                .endColor = {0.3f, 0.3f, 0.3f, 0}, .gravity = -0.25f, .drag = 1.6f, .randomRotation = true,

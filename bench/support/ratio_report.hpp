@@ -1,11 +1,12 @@
 #pragma once
 
 // A benchmark main that, after the usual console report, prints the time ratio of each named
-// pair of benchmarks measured in the same run: "ratio <ours> / <peer> = x". A benchmark is compared
-// by its CPU time, or by the time it asks to be measured by (real or manual) when it names one; one
-// run with repetitions by its median. Repetitions run interleaved in random order unless the command
-// line says otherwise, so that the machine speeding up or slowing down during a run falls on both
-// sides of a ratio rather than on whichever side ran then.
+// pair of benchmarks measured in the same run, then both times in the first one's unit:
+// "ratio <ours> / <peer> = x (<ours> / <peer> <unit>)". A benchmark is compared by its CPU time, or
+// by the time it asks to be measured by (real or manual) when it names one; one run with repetitions
+// by its median. Repetitions run interleaved in random order unless the command line says otherwise,
+// so that the machine speeding up or slowing down during a run falls on both sides of a ratio rather
+// than on whichever side ran then.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,20 +26,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             if (run.run_type == Run::RT_Iteration && !medians.contains(run.run_name.str())) {
-                times[run.run_name.str()] = Time(run);
+                Keep(run);
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                        run.aggregate_unit == benchmark::kTime) {
                 medians.insert(run.run_name.str());
-                times[run.run_name.str()] = Time(run);
+                Keep(run);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> times;  // in each benchmark's own unit
+    std::map<std::string, benchmark::TimeUnit> units;
 
   private:
-    static double Time(const Run& run) {
-        return run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+    void Keep(const Run& run) {
+        times[run.run_name.str()] =
+            run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        units[run.run_name.str()] = run.time_unit;
     }
     std::set<std::string> medians;
 };
@@ -61,7 +65,11 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std:
         auto a = reporter.times.find(ours);
         auto b = reporter.times.find(peer);
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        std::printf("ratio %s / %s = %.3f\n", ours.c_str(), peer.c_str(), a->second / b->second);
+        const benchmark::TimeUnit unit = reporter.units[ours];
+        const double peerTime = b->second * benchmark::GetTimeUnitMultiplier(unit) /
+                                benchmark::GetTimeUnitMultiplier(reporter.units[peer]);
+        std::printf("ratio %s / %s = %.3f (%.5g / %.5g %s)\n", ours.c_str(), peer.c_str(),
+                    a->second / peerTime, a->second, peerTime, benchmark::GetTimeUnitString(unit));
     }
     if (more) more(reporter.times);
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,11 @@ namespace engine {
 
 class DebugOverlay;
 
+// The scene's next scale on a software driver, from the mean time its recent frames took: down
+// while over its share of a 60 fps frame, by a step or as far as the time says it must (never below
+// `floor`), up a step once well under it.
+float NextSceneScale(float scale, float floor, double meanSeconds);
+
 // The OpenGL 3.3 core back end: each frame it draws the 3D scene (opaque meshes grouped by mesh
 // and material, then blended drawables far to near), then the UI of every UiDrawSource system in
 // the order they were added, then the debug overlay, into the current framebuffer at the screen's
@@ -23,8 +29,8 @@ class DebugOverlay;
 // one draw. Skinned meshes are drawn one by one. With smooth edges the scene is drawn into a picture
 // of its own, then into the framebuffer by an edge pass that blends each pixel on an edge along it
 // (multisampling costs too much on Mesa's software driver; see the README), from the second frame
-// on; without a buffer to draw into it draws straight into the framebuffer. Added to the world only when there is a window; it
-// needs the window's context current from construction until ReleaseGpu().
+// on; without a buffer to draw into it draws straight into the framebuffer. Added to the world only
+// when there is a window; it needs the window's context current from construction until ReleaseGpu().
 class GlRenderer : public WorldSystem {
   public:
     static constexpr SystemPlace kPlace = SystemPlace::Renderer;
@@ -34,7 +40,9 @@ class GlRenderer : public WorldSystem {
         int meshInstances = 0;  // meshes drawn, by instanced draws or alone
     };
 
-    explicit GlRenderer(bool smoothEdges = true);
+    // Unless told, the edges are smoothed where the driver draws on a GPU: on a software driver the
+    // edge pass costs as much as the rest of the scene.
+    explicit GlRenderer(std::optional<bool> smoothEdges = std::nullopt);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -53,6 +61,13 @@ class GlRenderer : public WorldSystem {
 
     // Whether the scene's edges are smoothed: false when asked not to or when the driver cannot.
     bool SmoothsEdges() const { return smoothEdges; }
+    // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+    bool SoftwareDriver() const { return software; }
+    // The scene's resolution over the window's. On a software driver it is lowered, step by step,
+    // while the scene takes more than its share of a 60 fps frame, and raised again once it takes
+    // far less; never below the height the game is laid out for (960 pixels), and what lies on top
+    // (the bubble's text) and the UI are drawn at the window's own.
+    float SceneScale() const { return sceneScale; }
     const Stats& LastStats() const { return stats; }
     const RenderFrame& LastFrame() const { return frame; }
 
@@ -66,6 +81,7 @@ class GlRenderer : public WorldSystem {
         uint32_t id = 0;
         uint32_t version = 0;
         std::weak_ptr<Texture> owner;
+        bool opaque = false;  // every texel
     };
     struct Program;
     // One GL draw of the scene: instances [first, first + count) of frame.meshes[item], or, for a
@@ -85,25 +101,38 @@ class GlRenderer : public WorldSystem {
 
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     uint32_t TextureOnGpu(const std::shared_ptr<Texture>* texture);
+    // Whether a blended draw with that texture (or none) whose least alpha (tint times vertex
+    // colour) is `alpha` hides what lies under it wholly, so it can be drawn without blending: the
+    // same pixels for less work on each.
+    bool Covers(const std::shared_ptr<Texture>* texture, float alpha);
     void Use(Program& program);
     // Use, with this frame's camera and lights.
     void UseInScene(Program& program);
     Program& Skinned();
+    // The unlit program for a draw with that texture, or none.
+    Program& Unlit(const std::shared_ptr<Texture>* texture);
     void ApplyLook(const RenderFrame::Look& look);
     void PlanScene();
     void DrawMeshes(const SceneDraw& draw);
-    void DrawScene();
+    // Draws the scene into the bound framebuffer, or into its picture, then presents that.
+    void DrawScene(bool throughPicture);
+    void SetSceneViewport(float scale);
+    void DrawRange(size_t from, size_t to);
+    // From the time the scene took this frame, the next frames' scale.
+    void ChooseScale(double seconds);
     void DrawUi(World& world);
     // Dims what the window shows beside the screen.
     void ShadeMargins();
     // Flat triangles in pixels of `target`, a part of the window.
     void DrawFlat(const UiDrawList& list, Rect target);
-    // Binds the buffer the scene is drawn into, (re)made at the window's size; false, with smooth
-    // edges turned off, when the driver cannot make one.
+    // Binds the buffer the scene is drawn into, (re)made at the window's size times the scene's
+    // scale; false when the scene is drawn straight into the framebuffer, and, with smooth edges and
+    // scaling turned off, when the driver cannot make one.
     bool BindSceneBuffer();
-    // Draws the scene's picture into the framebuffer through the edge pass.
-    void SmoothEdges();
+    // Draws the scene's picture into the framebuffer through the edge pass, or stretched.
+    void PresentScene();
     void FreeSceneBuffer();
+    // Every few hundred frames, frees the meshes not drawn since and the textures whose owner is gone.
     void Sweep();
 
     RenderFrame frame;
@@ -122,12 +151,19 @@ class GlRenderer : public WorldSystem {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<Program> plain;
+    std::unique_ptr<Program> unlit;
+    std::unique_ptr<Program> untextured;  // and unlit
     std::unique_ptr<Program> skinned;
     Program* current = nullptr;
     uint32_t dynamicVao = 0, dynamicVbo = 0, dynamicEbo = 0;
     uint32_t instanceVbo = 0;
     uint32_t uiVao = 0, uiVbo = 0, uiEbo = 0;
+    bool software = false;
     bool smoothEdges = true;
+    float sceneScale = 1;
+    float scaleFloor = 1;  // at the window's size; none but on a software driver
+    double timedSeconds = 0;
+    int timedFrames = 0;
     uint32_t sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     uint32_t edgeProgram = 0, edgeVao = 0;
     int edgeTexel = -1;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/app/window.hpp"
 #include "engine/render/camera.hpp"
@@ -57,9 +58,9 @@ class GlRendererTest : public testing_support::EngineFixture {
 
 // Smoothed, the square's slanting edges are blends of it and the background, from the second frame
 // on (the first is not held up by the edge pass's shaders); asked for hard edges, each pixel is one
-// or the other.
+// or the other. Unless told, a software driver draws hard edges, a GPU smooths them.
 TEST_F(GlRendererTest, TheScenesEdgesAreSmoothedUnlessAskedNotTo) {
-    engine::GlRenderer smooth;
+    engine::GlRenderer smooth(true);
     EXPECT_TRUE(smooth.SmoothsEdges());
     EXPECT_EQ(EdgePixels(smooth), 0) << "the first frame";
     EXPECT_GT(EdgePixels(smooth), 20) << "edge pixels are blends";
@@ -69,6 +70,42 @@ TEST_F(GlRendererTest, TheScenesEdgesAreSmoothedUnlessAskedNotTo) {
     EXPECT_FALSE(hard.SmoothsEdges());
     EXPECT_EQ(EdgePixels(hard), 0) << "drawn straight into the framebuffer";
     hard.ReleaseGpu();
+
+    engine::GlRenderer byDriver;
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    EXPECT_EQ(byDriver.SoftwareDriver(),
+              name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
+        << name;
+    EdgePixels(byDriver);
+    if (byDriver.SoftwareDriver())
+        EXPECT_EQ(EdgePixels(byDriver), 0) << "hard edges on " << name;
+    else
+        EXPECT_GT(EdgePixels(byDriver), 20) << "smooth edges on " << name;
+    byDriver.ReleaseGpu();
+}
+
+// From the mean time of the last frames: down while over the budget, a step or as far as the time
+// says at once (its pixels), never below the floor; up a step once well under it, never past the
+// window's own size; else kept.
+TEST(SceneScaleTest, StepsDownWhileOverTheBudgetAndUpOnceWellUnder) {
+    struct Case {
+        float scale, floor;
+        double meanSeconds;
+        float next;
+    } cases[] = {
+        {1.0f, 0.5f, 0.0085, 0.875f},  // just over: a step down
+        {1.0f, 0.5f, 0.020, 0.625f},   // well over: as far as the time says
+        {1.0f, 0.5f, 0.200, 0.5f},     // far over: to the floor
+        {0.5f, 0.5f, 0.020, 0.5f},     // over, at the floor: kept
+        {0.625f, 0.5f, 0.009, 0.5f},   // just over: a step down
+        {0.5f, 0.5f, 0.006, 0.5f},     // under, not well under: kept
+        {0.5f, 0.5f, 0.002, 0.625f},   // well under: up
+        {1.0f, 0.5f, 0.002, 1.0f},     // well under, at the window's size: kept
+        {1.0f, 1.0f, 0.050, 1.0f},     // the floor is the window's size: never scaled
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(engine::NextSceneScale(c.scale, c.floor, c.meanSeconds), c.next)
+            << c.scale << " at " << c.meanSeconds << " s";
 }
 
 }  // namespace
