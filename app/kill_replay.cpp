@@ -5,6 +5,7 @@
 #include "app/game_world.hpp"
 #include "app/recorder.hpp"
 #include "boss/boss_controller.hpp"
+#include "core/event_manager/event_manager.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -15,6 +16,9 @@
 #include "game/game_controller.hpp"
 #include "ui/game_over_panel.hpp"
 #include "ui/ui_main_manager.hpp"
+#include "vocab/game_events.hpp"
+
+using Tallfern::Core::Runtime::EventManager::EventManager;
 
 namespace app {
 namespace {
@@ -41,7 +45,8 @@ class LiveGameAside {
           trace(engine::Trace::GetSink()),
           random(engine::Random::State()),
           width(engine::Screen::width),
-          height(engine::Screen::height) {
+          height(engine::Screen::height),
+          bus(EventManager::TakeAside()) {
         engine::Trace::SetSink({});
         if (auto* audio = live.GetSystem<engine::AudioSystem>()) audio->Mixer().SetPaused(true);
     }
@@ -53,6 +58,7 @@ class LiveGameAside {
         engine::Random::Restore(random);
         engine::Trace::SetSink(std::move(trace));
         engine::PrefsStore::SetCurrent(prefs);
+        EventManager::GiveBack(bus);
     }
     LiveGameAside(const LiveGameAside&) = delete;
     LiveGameAside& operator=(const LiveGameAside&) = delete;
@@ -63,6 +69,7 @@ class LiveGameAside {
     engine::Trace::Sink trace;
     std::mt19937_64 random;
     int width, height;
+    EventManager* bus;  // the live game's listeners
 };
 
 }  // namespace

@@ -125,6 +125,14 @@ class EventManager {
         if (instance == nullptr) instance = new EventManager();
         return *instance;
     }
+    // Takes the bus aside, so that Instance() answers with a fresh one until GiveBack: a second world
+    // run while the first waits (the kill replay's) then raises nothing the first one hears.
+    static EventManager* TakeAside() { return std::exchange(instance, nullptr); }
+    // Ends the bus made since TakeAside and answers with `bus` again.
+    static void GiveBack(EventManager* bus) {
+        delete instance;
+        instance = bus;
+    }
 
     // Subscribing a listener that is already subscribed changes nothing.
     template <std::derived_from<GameEvent> T>
@@ -158,8 +166,14 @@ class EventManager {
                 }
             }
         } else if (&type == &typeid(E)) [[likely]] {
-            static const Entry* cached = nullptr;  // entries stay where they are for good
-            if (cached == nullptr) cached = Find(type);
+            // Entries stay where they are for good, as long as their bus lives; a bus made later
+            // has another serial even where it takes a gone one's place.
+            static std::uint64_t cachedBus = 0;
+            static const Entry* cached = nullptr;
+            if (cached == nullptr || cachedBus != serial) {
+                cached = Find(type);
+                cachedBus = cached ? serial : 0;
+            }
             entry = cached;
         } else {
             entry = Find(type);
@@ -271,6 +285,8 @@ class EventManager {
     void Relearn(std::size_t size);
 
     static inline EventManager* instance = nullptr;
+    static inline std::uint64_t lastSerial = 0;
+    const std::uint64_t serial = ++lastSerial;
     // A class keeps its entry for good (an emptied list counts as no entry), and a deque never moves
     // its elements, so an entry found once stays valid.
     std::deque<Entry> delegates;

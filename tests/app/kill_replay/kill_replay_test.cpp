@@ -13,6 +13,7 @@
 #include "app/game_world.hpp"
 #include "app/recorder.hpp"
 #include "boss/boss_controller.hpp"
+#include "core/event_manager/event_manager.hpp"
 #include "engine/log/trace.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -20,6 +21,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/time/random.hpp"
 #include "game/game_controller.hpp"
+#include "vocab/game_events.hpp"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +150,22 @@ TEST_F(KillReplayTest, TheLiveGameIsLeftAsItWas) {
     const std::mt19937_64 numbers = engine::Random::State();
     GameController* controller = GameController::Instance();
     const fs::file_time_type saved = fs::last_write_time(dir / "prefs.json");
+    // The replay's boss is hit and dies; the live game's listeners hear none of it.
+    struct Hits {
+        int heard = 0;
+        void OnHit(const BossHitEvent&) { ++heard; }
+        void OnKnockedOut(const BossKnockedOutEvent&) { ++heard; }
+    } live;
+    using Tallfern::Core::Runtime::EventManager::EventDelegate;
+    using Tallfern::Core::Runtime::EventManager::EventManager;
+    EventManager::Instance().AddListener(EventDelegate<BossHitEvent>::Bind<&Hits::OnHit>(&live));
+    EventManager::Instance().AddListener(
+        EventDelegate<BossKnockedOutEvent>::Bind<&Hits::OnKnockedOut>(&live));
     kill->Play({});
+    EventManager::Instance().RemoveListener(EventDelegate<BossHitEvent>::Bind<&Hits::OnHit>(&live));
+    EventManager::Instance().RemoveListener(
+        EventDelegate<BossKnockedOutEvent>::Bind<&Hits::OnKnockedOut>(&live));
+    EXPECT_EQ(live.heard, 0) << "the replay's hits and knockout stay in its world";
 
     EXPECT_EQ(lines.size(), before) << "no trace line from the replay: " << lines.back();
     EXPECT_TRUE(engine::Random::State() == numbers);
