@@ -236,6 +236,25 @@ class World {
         SystemPlace place;
         std::unique_ptr<WorldSystem> system;
     };
+    // Working lists handed out and taken back, so steady spawning and destroying keep their memory;
+    // a handler that spawns or destroys while one is out takes another.
+    template <class T>
+    class ScratchLists {
+      public:
+        std::vector<T> Take() {
+            if (spare.empty()) return {};
+            std::vector<T> list = std::move(spare.back());
+            spare.pop_back();
+            return list;
+        }
+        void Give(std::vector<T>&& list) {
+            list.clear();
+            spare.push_back(std::move(list));
+        }
+
+      private:
+        std::vector<std::vector<T>> spare;
+    };
     // Calls a visitor of FindAll and FindFirst on one component; false stops the walk.
     struct Visitor {
         void* context;
@@ -316,6 +335,10 @@ class World {
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;
+    ScratchLists<SceneObject*> objectLists;
+    ScratchLists<Component*> componentLists;
+    ScratchLists<std::pair<uint64_t, Handle>> remapLists;
+    ScratchLists<Ref<Object>> destroyLists;
     // The lists an activation change walks, kept for reuse one pair per nesting level (a handler
     // may change another object's activation), so a steady toggle allocates nothing.
     struct ActivationLists {

@@ -1,4 +1,5 @@
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 #include "engine/log/trace.hpp"
 #include "engine/scene/world.hpp"
@@ -6,8 +7,21 @@
 namespace engine {
 namespace {
 
-// Active while a tree is being copied: source handle serial -> handle of its copy.
-const std::unordered_map<uint64_t, Handle>* activeRemap = nullptr;
+// Source handle serial -> handle of its copy, sorted by serial.
+using Remap = std::vector<std::pair<uint64_t, Handle>>;
+
+// Active while a tree is being copied.
+const Remap* activeRemap = nullptr;
+
+const std::pair<uint64_t, Handle>* Find(const Remap& remap, uint64_t serial) {
+    auto it = std::lower_bound(remap.begin(), remap.end(), serial,
+                               [](const auto& entry, uint64_t key) { return entry.first < key; });
+    return it != remap.end() && it->first == serial ? &*it : nullptr;
+}
+
+Handle CopyOf(const Remap& remap, const Object& source) {
+    return Find(remap, source.GetHandle().serial)->second;
+}
 
 void TraceSpawn(const SceneObject& source, const SceneObject& copy) {
     if (!Trace::Enabled() || copy.IsTemplate()) return;
@@ -21,31 +35,32 @@ namespace detail {
 
 Handle RemapHandle(Handle h) {
     if (!activeRemap || h.serial == 0) return h;
-    auto it = activeRemap->find(h.serial);
-    return it == activeRemap->end() ? h : it->second;
+    const auto* entry = Find(*activeRemap, h.serial);
+    return entry ? entry->second : h;
 }
 
 }  // namespace detail
 
 SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
-    std::vector<SceneObject*> sourceTree;
+    std::vector<SceneObject*> sourceTree = objectLists.Take();
     Subtree(const_cast<SceneObject&>(source), sourceTree, false);
 
     // Reserve every copy's handle first, so handles between copied components can be remapped.
-    std::unordered_map<uint64_t, Handle> remap;
+    Remap remap = remapLists.Take();
     for (SceneObject* o : sourceTree) {
-        remap[o->handle.serial] = AllocateSlot(nullptr);
+        remap.emplace_back(o->handle.serial, AllocateSlot(nullptr));
         for (auto& c : o->components)
-            if (c->IsAlive()) remap[c->handle.serial] = AllocateSlot(nullptr);
+            if (c->IsAlive()) remap.emplace_back(c->handle.serial, AllocateSlot(nullptr));
     }
+    std::sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::vector<SceneObject*> copies;
+    std::vector<SceneObject*> copies = objectLists.Take();
     activeRemap = &remap;
     try {
         for (SceneObject* src : sourceTree) {
             objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
             SceneObject& copy = *objects.back();
-            copy.handle = remap.at(src->handle.serial);
+            copy.handle = CopyOf(remap, *src);
             slots[copy.handle.slot].object = &copy;
             copy.SetName(src->Name());
             copy.tag = src->tag;
@@ -67,7 +82,7 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
                 } else {
                     throw std::logic_error("component " + detail::TypeName(typeid(*c)) + " cannot be copied");
                 }
-                clone->handle = remap.at(c->handle.serial);
+                clone->handle = CopyOf(remap, *c);
                 slots[clone->handle.slot].object = clone.get();
                 Component& installed = *clone;
                 copy.components.push_back(std::move(clone));
@@ -86,10 +101,13 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
 
     for (size_t i = 1; i < sourceTree.size(); ++i) {
         Transform* srcParent = sourceTree[i]->transform->Parent();
-        auto* parentCopy = static_cast<SceneObject*>(Resolve(remap.at(srcParent->Owner().handle.serial)));
+        auto* parentCopy = static_cast<SceneObject*>(Resolve(CopyOf(remap, srcParent->Owner())));
         copies[i]->transform->LinkCopyUnder(*parentCopy->transform);
     }
     SceneObject& root = *copies.front();
+    objectLists.Give(std::move(sourceTree));
+    objectLists.Give(std::move(copies));
+    remapLists.Give(std::move(remap));
     root.RefreshActive();
     if (parent) root.transform->SetParent(parent, false);
     return root;

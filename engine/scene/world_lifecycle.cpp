@@ -60,11 +60,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void World::EndBatch() {
     if (--batchDepth > 0) return;
-    std::vector<Component*> list;
+    std::vector<Component*> list = componentLists.Take();
     list.swap(batch);
     std::stable_sort(list.begin(), list.end(),
                      [](const Component* a, const Component* b) { return a->order < b->order; });
     RunCreation(list);
+    componentLists.Give(std::move(list));
 }
 
 void World::RunCreation(std::span<Component* const> list) {
@@ -186,11 +187,11 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyObjectNow(SceneObject& object) {
     if (Trace::Enabled() && !object.isTemplate) Trace::Emit("destroy", {{"obj", object.Name()}});
-    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> tree = objectLists.Take();
     Subtree(object, tree, false);
     // From here nothing in the tree takes new components or children, and no component of it is
     // destroyed on its own, so the lists below stay as they are while handlers run.
-    std::vector<Component*> all;
+    std::vector<Component*> all = componentLists.Take();
     for (SceneObject* o : tree) {
         o->destroyed = true;
         for (auto& c : o->components) all.push_back(c.get());
@@ -208,6 +209,8 @@ void World::DestroyObjectNow(SceneObject& object) {
         c->destroyed = true;
     }
     for (SceneObject* o : tree) FreeSlot(o->handle);
+    objectLists.Give(std::move(tree));
+    componentLists.Give(std::move(all));
     if (object.transform->parent) {
         object.transform->DetachFromParent();
         object.RefreshActive();
@@ -237,20 +240,21 @@ void World::Compact() {
 }
 
 void World::ProcessDestroys() {
-    std::vector<Ref<Object>> now;
+    std::vector<Ref<Object>> now = destroyLists.Take();
     now.swap(pendingDestroy);
     for (auto& ref : now)
         if (Object* o = ref.Get()) DestroyNow(*o);
     if (!delayedDestroy.empty()) {
-        std::vector<DelayedDestroy> due;
+        now.clear();
         std::erase_if(delayedDestroy, [&](const DelayedDestroy& d) {
             if (d.due > clock.gameTime + 1e-5) return false;
-            due.push_back(d);
+            now.emplace_back(Resolve(d.handle));
             return true;
         });
-        for (auto& d : due)
-            if (Object* o = Resolve(d.handle)) DestroyNow(*o);
+        for (auto& ref : now)
+            if (Object* o = ref.Get()) DestroyNow(*o);
     }
+    destroyLists.Give(std::move(now));
 }
 
 }  // namespace engine
