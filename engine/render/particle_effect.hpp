@@ -38,6 +38,11 @@ class ParticleEffect : public Renderer {
         float spin = 0;      // radians per second
     };
 
+    ParticleEffect() = default;
+    ParticleEffect(const ParticleEffect&) = default;
+    // Its particle list's memory is kept for the next effect to play.
+    ~ParticleEffect() override;
+
     bool playOnEnable = true;
     bool loop = true;
     float duration = 1;            // seconds of one emission cycle; without `loop` emission then stops

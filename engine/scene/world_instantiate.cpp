@@ -41,9 +41,52 @@ Handle RemapHandle(Handle h) {
 
 }  // namespace detail
 
-SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
+// The class a copy of `c` has: a transform is copied as a plain one.
+std::type_index CopiedClass(const SceneObject& owner, const Component& c) {
+    return &c == &owner.GetTransform() ? typeid(Transform) : typeid(c);
+}
+
+bool World::TakeParked(const SceneObject& source, std::span<SceneObject* const> sourceTree, Parked& out) {
+    auto it = parked.find(source.handle.serial);
+    if (it == parked.end() || it->second.empty()) return false;
+    out = std::move(it->second.back());
+    it->second.pop_back();
+    bool fits = out.objects.size() == sourceTree.size();
+    size_t shape = 0;
+    size_t component = 0;
+    for (size_t i = 0; fits && i < sourceTree.size(); ++i) {
+        const SceneObject& src = *sourceTree[i];
+        size_t count = 0;
+        for (auto& c : src.components) {
+            if (!c->IsAlive()) continue;
+            ++count;
+            fits = fits && component < out.classes.size() && out.classes[component++] == CopiedClass(src, *c);
+        }
+        fits = fits && out.shape[shape++] == count && out.shape[shape++] == src.transform->children.size();
+    }
+    if (fits && component == out.classes.size()) return true;
+    Free(out);
+    spareParked.push_back(std::move(out));
+    return false;
+}
+
+void World::Free(Parked& parked) {
+    for (SceneObject* o : parked.objects) delete o;
+    for (void* storage : parked.storage) ::operator delete(storage);
+    parked.objects.clear();
+    parked.storage.clear();
+    parked.classes.clear();
+    parked.shape.clear();
+    parked.childLists.clear();
+}
+
+SceneObject& World::CopyTree(const SceneObject& source, Transform* parent, bool reuse) {
     std::vector<SceneObject*> sourceTree = objectLists.Take();
     Subtree(const_cast<SceneObject&>(source), sourceTree, false);
+    Parked storage;
+    const bool reusing = reuse && TakeParked(source, sourceTree, storage);
+    size_t nextObject = 0;
+    size_t nextStorage = 0;
 
     // Reserve every copy's handle first, so handles between copied components can be remapped.
     Remap remap = remapLists.Take();
@@ -57,8 +100,20 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
     std::vector<SceneObject*> copies = objectLists.Take();
     activeRemap = &remap;
     try {
-        for (SceneObject* src : sourceTree) {
-            objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+        for (size_t i = 0; i < sourceTree.size(); ++i) {
+            const SceneObject* src = sourceTree[i];
+            SceneObject* shell = nullptr;
+            if (reusing) {
+                // Made anew in place, keeping only its component list's memory.
+                shell = storage.objects[nextObject++];
+                auto list = std::move(shell->components);
+                shell->~SceneObject();
+                new (shell) SceneObject(*this);
+                shell->components = std::move(list);
+            } else {
+                shell = new SceneObject(*this);
+            }
+            objects.push_back(std::unique_ptr<SceneObject>(shell));
             SceneObject& copy = *objects.back();
             copy.handle = CopyOf(remap, *src);
             slots[copy.handle.slot].object = &copy;
@@ -71,17 +126,22 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
             for (auto& c : src->components) {
                 if (!c->IsAlive()) continue;
                 std::unique_ptr<Component> clone;
+                void* at = reusing ? storage.storage[nextStorage] : nullptr;
                 if (c.get() == src->transform) {
-                    clone = std::make_unique<Transform>(*src->transform);
+                    clone.reset(at ? new (at) Transform(*src->transform) : new Transform(*src->transform));
+                    if (at)
+                        static_cast<Transform&>(*clone).children =
+                            std::move(storage.childLists[nextObject - 1]);
                     copy.transform = static_cast<Transform*>(clone.get());
                     clone->created = true;
                     clone->owner = &copy;
                 } else if (c->cloner) {
-                    clone = c->cloner(*c);
+                    clone.reset(c->cloner(*c, at));
                     clone->cloner = c->cloner;
                 } else {
                     throw std::logic_error("component " + detail::TypeName(typeid(*c)) + " cannot be copied");
                 }
+                if (at) ++nextStorage;
                 clone->handle = CopyOf(remap, *c);
                 slots[clone->handle.slot].object = clone.get();
                 Component& installed = *clone;
@@ -95,6 +155,12 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
         }
     } catch (...) {
         activeRemap = nullptr;
+        if (reusing) {
+            // What the copy took is the world's now; the rest goes.
+            storage.objects.erase(storage.objects.begin(), storage.objects.begin() + nextObject);
+            storage.storage.erase(storage.storage.begin(), storage.storage.begin() + nextStorage);
+            Free(storage);
+        }
         throw;
     }
     activeRemap = nullptr;
@@ -108,27 +174,42 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent) {
     objectLists.Give(std::move(sourceTree));
     objectLists.Give(std::move(copies));
     remapLists.Give(std::move(remap));
+    if (reusing) {
+        storage.objects.clear();
+        storage.storage.clear();
+        storage.classes.clear();
+        storage.shape.clear();
+        storage.childLists.clear();
+        spareParked.push_back(std::move(storage));
+    }
+    if (reuse && !root.isTemplate) root.reuseSource = source.handle;
     root.RefreshActive();
     if (parent) root.transform->SetParent(parent, false);
     return root;
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
-    return InstantiateAt(source, nullptr, parent);
+    return InstantiateAt(source, nullptr, parent, false);
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
     const std::pair<Vector3, Quaternion> pose{position, rotation};
-    return InstantiateAt(source, &pose, parent);
+    return InstantiateAt(source, &pose, parent, false);
+}
+
+SceneObject& World::InstantiateReusing(const SceneObject& source, Vector3 position, Quaternion rotation,
+                                       Transform* parent) {
+    const std::pair<Vector3, Quaternion> pose{position, rotation};
+    return InstantiateAt(source, &pose, parent, true);
 }
 
 SceneObject& World::InstantiateAt(const SceneObject& source, const std::pair<Vector3, Quaternion>* pose,
-                                  Transform* parent) {
+                                  Transform* parent, bool reuse) {
     BeginBatch();
     SceneObject* root = nullptr;
     try {
-        root = &CopyTree(source, parent);
+        root = &CopyTree(source, parent, reuse);
         if (pose) root->transform->SetPositionAndRotation(pose->first, pose->second);
     } catch (...) {
         EndBatch();

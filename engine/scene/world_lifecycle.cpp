@@ -235,8 +235,49 @@ void World::Compact() {
     std::erase_if(lateFrameDispatch, dead);
     std::erase_if(dispatchPending, dead);
     std::erase_if(batch, dead);
-    std::erase_if(objects, [](const auto& o) { return o->destroyed; });
     componentGraveyard.clear();
+    std::vector<SceneObject*> kept = objectLists.Take();
+    ParkDestroyedCopies(kept);
+    std::erase_if(objects, [&kept](std::unique_ptr<SceneObject>& o) {
+        if (!o->destroyed) return false;
+        if (std::binary_search(kept.begin(), kept.end(), o.get())) o.release();  // parked owns it
+        return true;
+    });
+    objectLists.Give(std::move(kept));
+}
+
+void World::ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects) {
+    // A copy destroyed with the tree it was put under goes with that tree.
+    std::vector<SceneObject*> roots = objectLists.Take();
+    for (auto& o : objects)
+        if (o->destroyed && o->reuseSource.serial != 0 && !o->transform->parent) roots.push_back(o.get());
+    for (SceneObject* root : roots) {
+        Parked storage;
+        if (!spareParked.empty()) {
+            storage = std::move(spareParked.back());
+            spareParked.pop_back();
+        }
+        Subtree(*root, storage.objects, false);
+        for (SceneObject* o : storage.objects) {
+            storage.shape.push_back(o->components.size());
+            storage.shape.push_back(o->transform->children.size());
+            // The copy's transform starts with no children: only the list's memory is kept.
+            storage.childLists.push_back(std::move(o->transform->children));
+            storage.childLists.back().clear();
+            // In list order, as the object's own end would take them.
+            for (auto& c : o->components) {
+                storage.classes.emplace_back(typeid(*c));
+                void* memory = dynamic_cast<void*>(c.get());
+                c.release()->~Component();
+                storage.storage.push_back(memory);
+            }
+            o->components.clear();
+        }
+        parkedObjects.insert(parkedObjects.end(), storage.objects.begin(), storage.objects.end());
+        parked[root->reuseSource.serial].push_back(std::move(storage));
+    }
+    objectLists.Give(std::move(roots));
+    std::sort(parkedObjects.begin(), parkedObjects.end());
 }
 
 void World::ProcessDestroys() {
