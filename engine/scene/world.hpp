@@ -109,6 +109,7 @@ class World {
     // objects and components is kept, and a later copy of the same source is built in it. The copy
     // is the same as a new one in every other way: new handles (the old ones stay dead), components
     // copied from the source and created afresh, the same trace lines.
+    SceneObject& InstantiateReusing(const SceneObject& source, Transform* parent = nullptr);
     SceneObject& InstantiateReusing(const SceneObject& source, Vector3 position, Quaternion rotation,
                                     Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delaySeconds` of game time.
@@ -364,6 +365,7 @@ class World {
     ScratchLists<Component*> componentLists;
     ScratchLists<std::pair<uint64_t, Handle>> remapLists;
     ScratchLists<Ref<Object>> destroyLists;
+    ScratchLists<Ref<Component>> firstFrameLists;
     std::unordered_map<uint64_t, std::vector<Parked>> parked;  // by source serial
     std::vector<Parked> spareParked;                           // emptied, for the next to park
     // The lists an activation change walks, kept for reuse one pair per nesting level (a handler

@@ -198,6 +198,10 @@ SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Qua
     return InstantiateAt(source, &pose, parent, false);
 }
 
+SceneObject& World::InstantiateReusing(const SceneObject& source, Transform* parent) {
+    return InstantiateAt(source, nullptr, parent, true);
+}
+
 SceneObject& World::InstantiateReusing(const SceneObject& source, Vector3 position, Quaternion rotation,
                                        Transform* parent) {
     const std::pair<Vector3, Quaternion> pose{position, rotation};

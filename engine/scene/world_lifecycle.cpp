@@ -62,8 +62,8 @@ void World::EndBatch() {
     if (--batchDepth > 0) return;
     std::vector<Component*> list = componentLists.Take();
     list.swap(batch);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Component* a, const Component* b) { return a->order < b->order; });
+    // Listed in creation order, so this keeps it among equals (and needs no buffer, as a stable sort would).
+    std::sort(list.begin(), list.end(), &World::DispatchBefore);
     RunCreation(list);
     componentLists.Give(std::move(list));
 }
