@@ -339,6 +339,7 @@ class World {
     bool TakeParked(const SceneObject& source, std::span<SceneObject* const> sourceTree, Parked& out);
     // Keeps what the destroyed reusable copies leave; before their objects leave the list.
     void ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects);
+    static bool Fits(const Parked& parked, std::span<SceneObject* const> sourceTree);
     static void Free(Parked& parked);
 
     friend class SceneObject;

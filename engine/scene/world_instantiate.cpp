@@ -41,9 +41,23 @@ Handle RemapHandle(Handle h) {
 
 }  // namespace detail
 
-// The class a copy of `c` has: a transform is copied as a plain one.
-std::type_index CopiedClass(const SceneObject& owner, const Component& c) {
-    return &c == &owner.GetTransform() ? typeid(Transform) : typeid(c);
+bool World::Fits(const Parked& parked, std::span<SceneObject* const> sourceTree) {
+    if (parked.objects.size() != sourceTree.size()) return false;
+    size_t shape = 0;
+    size_t component = 0;
+    for (const SceneObject* src : sourceTree) {
+        size_t count = 0;
+        for (auto& c : src->components) {
+            if (!c->IsAlive()) continue;
+            ++count;
+            // A transform is copied as a plain one.
+            const std::type_index copied = c.get() == src->transform ? typeid(Transform) : typeid(*c);
+            if (component >= parked.classes.size() || parked.classes[component++] != copied) return false;
+        }
+        if (parked.shape[shape++] != count || parked.shape[shape++] != src->transform->children.size())
+            return false;
+    }
+    return component == parked.classes.size();
 }
 
 bool World::TakeParked(const SceneObject& source, std::span<SceneObject* const> sourceTree, Parked& out) {
@@ -51,20 +65,7 @@ bool World::TakeParked(const SceneObject& source, std::span<SceneObject* const> 
     if (it == parked.end() || it->second.empty()) return false;
     out = std::move(it->second.back());
     it->second.pop_back();
-    bool fits = out.objects.size() == sourceTree.size();
-    size_t shape = 0;
-    size_t component = 0;
-    for (size_t i = 0; fits && i < sourceTree.size(); ++i) {
-        const SceneObject& src = *sourceTree[i];
-        size_t count = 0;
-        for (auto& c : src.components) {
-            if (!c->IsAlive()) continue;
-            ++count;
-            fits = fits && component < out.classes.size() && out.classes[component++] == CopiedClass(src, *c);
-        }
-        fits = fits && out.shape[shape++] == count && out.shape[shape++] == src.transform->children.size();
-    }
-    if (fits && component == out.classes.size()) return true;
+    if (Fits(out, sourceTree)) return true;
     Free(out);
     spareParked.push_back(std::move(out));
     return false;

@@ -261,12 +261,27 @@ void World::ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects) {
         for (SceneObject* o : storage.objects) {
             storage.shape.push_back(o->components.size());
             storage.shape.push_back(o->transform->children.size());
+            for (auto& c : o->components) storage.classes.emplace_back(typeid(*c));
+        }
+        // A copy changed in shape (a component or a child added or taken away) is let go at once.
+        auto* source = dynamic_cast<SceneObject*>(Resolve(root->reuseSource));
+        std::vector<SceneObject*> sourceTree = objectLists.Take();
+        if (source) Subtree(*source, sourceTree, false);
+        const bool fits = source && Fits(storage, sourceTree);
+        objectLists.Give(std::move(sourceTree));
+        if (!fits) {
+            storage.objects.clear();
+            storage.classes.clear();
+            storage.shape.clear();
+            spareParked.push_back(std::move(storage));
+            continue;
+        }
+        for (SceneObject* o : storage.objects) {
             // The copy's transform starts with no children: only the list's memory is kept.
             storage.childLists.push_back(std::move(o->transform->children));
             storage.childLists.back().clear();
             // In list order, as the object's own end would take them.
             for (auto& c : o->components) {
-                storage.classes.emplace_back(typeid(*c));
                 void* memory = dynamic_cast<void*>(c.get());
                 c.release()->~Component();
                 storage.storage.push_back(memory);
