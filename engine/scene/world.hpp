@@ -254,6 +254,14 @@ class World {
         std::vector<size_t> shape;
         // Each object's transform's list of children, emptied.
         std::vector<std::vector<Transform*>> childLists;
+        // Empty, keeping the lists' memory.
+        void Clear() {
+            objects.clear();
+            storage.clear();
+            classes.clear();
+            shape.clear();
+            childLists.clear();
+        }
     };
     // Working lists handed out and taken back, so steady spawning and destroying keep their memory;
     // a handler that spawns or destroys while one is out takes another.

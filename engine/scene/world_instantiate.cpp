@@ -74,11 +74,7 @@ bool World::TakeParked(const SceneObject& source, std::span<SceneObject* const> 
 void World::Free(Parked& parked) {
     for (SceneObject* o : parked.objects) delete o;
     for (void* storage : parked.storage) ::operator delete(storage);
-    parked.objects.clear();
-    parked.storage.clear();
-    parked.classes.clear();
-    parked.shape.clear();
-    parked.childLists.clear();
+    parked.Clear();
 }
 
 SceneObject& World::CopyTree(const SceneObject& source, Transform* parent, bool reuse) {
@@ -176,11 +172,7 @@ SceneObject& World::CopyTree(const SceneObject& source, Transform* parent, bool 
     objectLists.Give(std::move(copies));
     remapLists.Give(std::move(remap));
     if (reusing) {
-        storage.objects.clear();
-        storage.storage.clear();
-        storage.classes.clear();
-        storage.shape.clear();
-        storage.childLists.clear();
+        storage.Clear();
         spareParked.push_back(std::move(storage));
     }
     if (reuse && !root.isTemplate) root.reuseSource = source.handle;

@@ -270,9 +270,7 @@ void World::ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects) {
         const bool fits = source && Fits(storage, sourceTree);
         objectLists.Give(std::move(sourceTree));
         if (!fits) {
-            storage.objects.clear();
-            storage.classes.clear();
-            storage.shape.clear();
+            storage.Clear();
             spareParked.push_back(std::move(storage));
             continue;
         }

@@ -225,7 +225,9 @@ TEST_F(ReuseTest, AReusedCopyIsLikeANewOneAndTheDestroyedOnesHandlesStayDead) {
         EXPECT_FALSE(firstRef);
         EXPECT_FALSE(firstTally);
         EXPECT_NE(second.GetInstanceID(), firstRef.GetHandle().serial);
-        if (reuse) EXPECT_EQ(static_cast<const void*>(&second), firstMemory);
+        if (reuse) {
+            EXPECT_EQ(static_cast<const void*>(&second), firstMemory);
+        }
         auto& tally = *second.GetComponent<Tally>();
         seen[reuse] = {trace,
                        Tally::created,
