@@ -2,9 +2,11 @@
 // mixer, no trace), over ten seconds of steady play after a two-second warm-up: the boss idle (the
 // peer every other row is set against), each weapon held alone on the boss's chest, the heaviest
 // mix (rockets, bees, flame and electric gun held in turn), one hit effect spawned a frame through
-// the spawner, and one interface change a frame (the health bar's panel hidden and shown again).
+// the spawner, one interface change a frame (the health bar's panel hidden and shown again), and one
+// SDL event a frame (the mouse moved, handed to the world's event sinks as the application does).
 // The counters give operator new and Bullet's allocator per frame; the time ratios to the idle
 // frame follow the table. The boss has health enough not to fall.
+#include <SDL_events.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "content/game_files.hpp"
 #include "content/game_scene.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/input/sdl_event_sink.hpp"
 #include "engine/input/touch_input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -110,6 +113,14 @@ class Game {
         engine::SceneObject& bar = scene.uiMainManager->topPanel->Owner();
         bar.SetActive(!bar.ActiveSelf());
     }
+    void MoveMouse() {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 100 + (++mouseSteps % 200);
+        e.motion.y = 400;
+        world->ForEachSystemOf<engine::SdlEventSink>(
+            [&e](engine::SdlEventSink& sink) { sink.HandleSdlEvent(e); });
+    }
 
     std::string error;
 
@@ -128,10 +139,11 @@ class Game {
     std::unique_ptr<engine::World> world;
     content::GameScene scene;
     bool held = false;
+    int mouseSteps = 0;
 };
 
 // What each measured frame does besides the frame itself.
-enum class Extra { None, SpawnHit, ToggleBar };
+enum class Extra { None, SpawnHit, ToggleBar, SdlEvent };
 
 void Measure(benchmark::State& state, const std::vector<Weapon>& weapons, Extra extra = Extra::None) {
     Game game;
@@ -162,6 +174,7 @@ void Measure(benchmark::State& state, const std::vector<Weapon>& weapons, Extra 
         }
         if (extra == Extra::SpawnHit) game.SpawnHit();
         if (extra == Extra::ToggleBar) game.ToggleBar();
+        if (extra == Extra::SdlEvent) game.MoveMouse();
         game.Frame();
         ++frame;
     }
@@ -185,6 +198,9 @@ void BM_AllocSpawnHit(benchmark::State& state) {
 void BM_AllocUiChange(benchmark::State& state) {
     Measure(state, {}, Extra::ToggleBar);
 }
+void BM_AllocSdlEvent(benchmark::State& state) {
+    Measure(state, {}, Extra::SdlEvent);
+}
 
 #define ALLOC_BENCH(...) \
     __VA_ARGS__->Iterations(kMeasuredFrames)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -200,6 +216,7 @@ ALLOC_BENCH(BENCHMARK_CAPTURE(BM_AllocHeld, WaterMelon, Weapon{"Shuriken", "Wate
 ALLOC_BENCH(BENCHMARK(BM_AllocHeavyMix));
 ALLOC_BENCH(BENCHMARK(BM_AllocSpawnHit));
 ALLOC_BENCH(BENCHMARK(BM_AllocUiChange));
+ALLOC_BENCH(BENCHMARK(BM_AllocSdlEvent));
 
 }  // namespace
 
@@ -209,7 +226,7 @@ int main(int argc, char** argv) {
     for (const char* name :
          {"BM_AllocHeld/Ak", "BM_AllocHeld/Pistol", "BM_AllocHeld/Fire", "BM_AllocHeld/Electric",
           "BM_AllocHeld/Rocket", "BM_AllocHeld/Bee", "BM_AllocHeld/VampireTeeth", "BM_AllocHeld/WaterMelon",
-          "BM_AllocHeavyMix", "BM_AllocSpawnHit", "BM_AllocUiChange"})
+          "BM_AllocHeavyMix", "BM_AllocSpawnHit", "BM_AllocUiChange", "BM_AllocSdlEvent"})
         pairs.emplace_back(name + suffix, "BM_AllocIdlePeer" + suffix);
     return bench_support::RunWithRatios(argc, argv, pairs);
 }

@@ -57,7 +57,7 @@ void Ak::DestroyTrail() {
 
 void Ak::SpawnTrail(const engine::LineRenderer& prefab, std::vector<ActiveTrail>& trails,
                     engine::Vector3 posFire, engine::Vector3 psoHit) {
-    engine::SceneObject& trail = prefab.Owner().GetWorld().Instantiate(prefab.Owner());
+    engine::SceneObject& trail = prefab.Owner().GetWorld().InstantiateReusing(prefab.Owner());
     auto* renderer = trail.GetComponent<engine::LineRenderer>();
     trail.SetActive(true);
     const std::array<engine::Vector3, 2> points{posFire, psoHit};

@@ -18,7 +18,7 @@ engine::SceneObject& Spawn(const std::vector<std::string>& list, std::size_t ind
     // Placed as it is made, so its creation and the spawn trace see where it stands; the world
     // rotation is the one that keeps the template's local rotation under the parent.
     const engine::Quaternion local = source->GetTransform().LocalRotation();
-    return world.Instantiate(*source, pos, parent ? parent->Rotation() * local : local, parent);
+    return world.InstantiateReusing(*source, pos, parent ? parent->Rotation() * local : local, parent);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ class Transform;
 class Bullet;
 
 // The spawner asset: the templates projectiles and effects are made from, by registered template
-// name. Every request makes a new instance; nothing is pooled.
+// name. Each request makes a new instance in the memory a destroyed one of the same template left
+// behind in its world, when there is one (World::InstantiateReusing).
 class ObjectPooler {
   public:
     // Indexed by EffectType; the None slot is empty.

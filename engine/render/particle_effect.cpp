@@ -136,13 +136,38 @@ void ParticleEffect::SetLook(ParticleShape shape, BlendMode blend) {
     SetMaterial(std::move(material));
 }
 
+namespace {
+
+// The particle lists of effects that ended, kept for the next effect to play on this thread.
+std::vector<std::vector<ParticleEffect::Particle>>& SpareLists() {
+    thread_local std::vector<std::vector<ParticleEffect::Particle>> spare;
+    return spare;
+}
+
+// The effects of `o` and of its active children, as GetComponentsInChildren finds them.
+template <class F>
+void VisitEffects(SceneObject& o, F& f) {
+    if (!o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components())
+        if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->Object::IsAlive()) f(*e);
+    for (Transform* child : o.GetTransform().Children()) VisitEffects(child->Owner(), f);
+}
+
+}  // namespace
+
+ParticleEffect::~ParticleEffect() {
+    if (particles.capacity() == 0) return;
+    particles.clear();
+    SpareLists().push_back(std::move(particles));
+}
+
 template <class F>
 void ParticleEffect::ForEach(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;
     }
-    for (ParticleEffect* e : Owner().GetComponentsInChildren<ParticleEffect>()) f(*e);
+    VisitEffects(Owner(), f);
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -151,6 +176,10 @@ void ParticleEffect::Play(bool withChildren) {
         e.emitting = true;
         e.cycleTime = 0;
         e.emitDebt = 0;
+        if (e.particles.capacity() == 0 && !SpareLists().empty()) {
+            e.particles = std::move(SpareLists().back());
+            SpareLists().pop_back();
+        }
         e.particles.reserve(static_cast<size_t>(e.MostAlive()));
         e.Emit(e.burst);
     });

@@ -39,6 +39,11 @@ class ParticleEffect : public Renderer, public ParticleSettings {
         float spin = 0;      // radians per second
     };
 
+    ParticleEffect() = default;
+    ParticleEffect(const ParticleEffect&) = default;
+    // Its particle list's memory is kept for the next effect to play.
+    ~ParticleEffect() override;
+
     // Set: the particles draw their numbers from it rather than from the game's.
     std::shared_ptr<RandomStream> numbers;
 

@@ -64,7 +64,9 @@ class Component : public Object {
   private:
     friend class World;
     friend class SceneObject;
-    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    // A copy of the component: built in `at` (the storage a component of the same class left) when
+    // given, else new.
+    using Cloner = Component* (*)(const Component&, void* at);
     // Alive on an active object: disabling the component alone does not stop its routines.
     bool RunsRoutines() const;
     RoutineOwner AsRoutineOwner() const;

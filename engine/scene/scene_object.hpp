@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,8 +47,9 @@ class SceneObject final : public Object {
         T& ref = *component;
         component->callbacks = Component::CallbacksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
-            component->cloner = [](const Component& c) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(c));
+            component->cloner = [](const Component& c, void* at) -> Component* {
+                const T& from = static_cast<const T&>(c);
+                return at ? new (at) T(from) : new T(from);
             };
         }
         Attach(std::move(component));
@@ -115,6 +117,8 @@ class SceneObject final : public Object {
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool isTemplate = false;
+    // Set on a copy made to be made again (World::InstantiateReusing): its source.
+    Handle reuseSource;
 };
 
 }  // namespace engine

@@ -46,6 +46,8 @@ World::~World() {
     systems.clear();
     objects.clear();
     componentGraveyard.clear();
+    for (auto& [source, copies] : parked)
+        for (Parked& storage : copies) Free(storage);
     WorldsById()[id] = nullptr;
     std::erase(liveWorlds, this);
     std::erase(framing, this);

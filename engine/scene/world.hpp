@@ -107,6 +107,13 @@ class World {
     SceneObject& Instantiate(const SceneObject& source, Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation,
                              Transform* parent = nullptr);
+    // The same, for what is made again and again: once such a copy is destroyed, the storage of its
+    // objects and components is kept, and a later copy of the same source is built in it. The copy
+    // is the same as a new one in every other way: new handles (the old ones stay dead), components
+    // copied from the source and created afresh, the same trace lines.
+    SceneObject& InstantiateReusing(const SceneObject& source, Transform* parent = nullptr);
+    SceneObject& InstantiateReusing(const SceneObject& source, Vector3 position, Quaternion rotation,
+                                    Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delaySeconds` of game time.
     void Destroy(Object& object, float delaySeconds = 0);
     void DestroyNow(Object& object);
@@ -238,6 +245,45 @@ class World {
         SystemPlace place;
         std::unique_ptr<WorldSystem> system;
     };
+    // What a destroyed reusable copy leaves for the next copy of its source.
+    struct Parked {
+        // Its objects in the order of its tree, each with its list of components emptied.
+        std::vector<SceneObject*> objects;
+        // Its components' storage, destructed, in the same order, and their classes.
+        std::vector<void*> storage;
+        std::vector<std::type_index> classes;
+        // Each object's component count and child count, in the same order.
+        std::vector<size_t> shape;
+        // Each object's transform's list of children, emptied.
+        std::vector<std::vector<Transform*>> childLists;
+        // Empty, keeping the lists' memory.
+        void Clear() {
+            objects.clear();
+            storage.clear();
+            classes.clear();
+            shape.clear();
+            childLists.clear();
+        }
+    };
+    // Working lists handed out and taken back, so steady spawning and destroying keep their memory;
+    // a handler that spawns or destroys while one is out takes another.
+    template <class T>
+    class ScratchLists {
+      public:
+        std::vector<T> Take() {
+            if (spare.empty()) return {};
+            std::vector<T> list = std::move(spare.back());
+            spare.pop_back();
+            return list;
+        }
+        void Give(std::vector<T>&& list) {
+            list.clear();
+            spare.push_back(std::move(list));
+        }
+
+      private:
+        std::vector<std::vector<T>> spare;
+    };
     // Calls a visitor of FindAll and FindFirst on one component; false stops the walk.
     struct Visitor {
         void* context;
@@ -293,10 +339,18 @@ class World {
     bool Ready(const Component& c) const;
     void ReportError(Component& component, const char* step, const char* what);
     static void Subtree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly);
-    SceneObject& CopyTree(const SceneObject& source, Transform* parent);
+    // With `reuse`, in the storage a destroyed copy of `source` left, if one fits.
+    SceneObject& CopyTree(const SceneObject& source, Transform* parent, bool reuse);
     // Copies `source`; with a pose, the copy is placed there before its components are created.
     SceneObject& InstantiateAt(const SceneObject& source, const std::pair<Vector3, Quaternion>* pose,
-                               Transform* parent);
+                               Transform* parent, bool reuse);
+    // Takes what a destroyed copy of the source left when its shape is the source's (the source's tree
+    // in `sourceTree`); what no longer fits is let go.
+    bool TakeParked(const SceneObject& source, std::span<SceneObject* const> sourceTree, Parked& out);
+    // Keeps what the destroyed reusable copies leave; before their objects leave the list.
+    void ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects);
+    static bool Fits(const Parked& parked, std::span<SceneObject* const> sourceTree);
+    static void Free(Parked& parked);
 
     friend class SceneObject;
     friend class Component;
@@ -318,6 +372,13 @@ class World {
     std::vector<Component*> dispatchPending;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Component*> batch;
+    ScratchLists<SceneObject*> objectLists;
+    ScratchLists<Component*> componentLists;
+    ScratchLists<std::pair<uint64_t, Handle>> remapLists;
+    ScratchLists<Ref<Object>> destroyLists;
+    ScratchLists<Ref<Component>> firstFrameLists;
+    std::unordered_map<uint64_t, std::vector<Parked>> parked;  // by source serial
+    std::vector<Parked> spareParked;                           // emptied, for the next to park
     // The lists an activation change walks, kept for reuse one pair per nesting level (a handler
     // may change another object's activation), so a steady toggle allocates nothing.
     struct ActivationLists {

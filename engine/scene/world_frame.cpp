@@ -32,7 +32,7 @@ void World::MergeDispatch() {
 void World::RunFirstFrames() {
     // Components created by a first-frame call get theirs in the same pass.
     while (!firstFrameQueue.empty()) {
-        std::vector<Ref<Component>> queue;
+        std::vector<Ref<Component>> queue = firstFrameLists.Take();
         queue.swap(firstFrameQueue);
         for (auto& ref : queue) {
             Component* c = ref.Get();
@@ -42,6 +42,7 @@ void World::RunFirstFrames() {
             c->firstFrameDone = true;
             Guard(*c, "first frame", [c] { c->OnFirstFrame(); });
         }
+        firstFrameLists.Give(std::move(queue));
     }
 }
 

@@ -60,11 +60,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void World::EndBatch() {
     if (--batchDepth > 0) return;
-    std::vector<Component*> list;
+    std::vector<Component*> list = componentLists.Take();
     list.swap(batch);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Component* a, const Component* b) { return a->order < b->order; });
+    // Listed in creation order, so this keeps it among equals (and needs no buffer, as a stable sort would).
+    std::sort(list.begin(), list.end(), &World::DispatchBefore);
     RunCreation(list);
+    componentLists.Give(std::move(list));
 }
 
 void World::RunCreation(std::span<Component* const> list) {
@@ -186,11 +187,11 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyObjectNow(SceneObject& object) {
     if (Trace::Enabled() && !object.isTemplate) Trace::Emit("destroy", {{"obj", object.Name()}});
-    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> tree = objectLists.Take();
     Subtree(object, tree, false);
     // From here nothing in the tree takes new components or children, and no component of it is
     // destroyed on its own, so the lists below stay as they are while handlers run.
-    std::vector<Component*> all;
+    std::vector<Component*> all = componentLists.Take();
     for (SceneObject* o : tree) {
         o->destroyed = true;
         for (auto& c : o->components) all.push_back(c.get());
@@ -208,6 +209,8 @@ void World::DestroyObjectNow(SceneObject& object) {
         c->destroyed = true;
     }
     for (SceneObject* o : tree) FreeSlot(o->handle);
+    objectLists.Give(std::move(tree));
+    componentLists.Give(std::move(all));
     if (object.transform->parent) {
         object.transform->DetachFromParent();
         object.RefreshActive();
@@ -232,25 +235,80 @@ void World::Compact() {
     std::erase_if(lateFrameDispatch, dead);
     std::erase_if(dispatchPending, dead);
     std::erase_if(batch, dead);
-    std::erase_if(objects, [](const auto& o) { return o->destroyed; });
     componentGraveyard.clear();
+    std::vector<SceneObject*> kept = objectLists.Take();
+    ParkDestroyedCopies(kept);
+    std::erase_if(objects, [&kept](std::unique_ptr<SceneObject>& o) {
+        if (!o->destroyed) return false;
+        if (std::binary_search(kept.begin(), kept.end(), o.get())) o.release();  // parked owns it
+        return true;
+    });
+    objectLists.Give(std::move(kept));
+}
+
+void World::ParkDestroyedCopies(std::vector<SceneObject*>& parkedObjects) {
+    // A copy destroyed with the tree it was put under goes with that tree.
+    std::vector<SceneObject*> roots = objectLists.Take();
+    for (auto& o : objects)
+        if (o->destroyed && o->reuseSource.serial != 0 && !o->transform->parent) roots.push_back(o.get());
+    for (SceneObject* root : roots) {
+        Parked storage;
+        if (!spareParked.empty()) {
+            storage = std::move(spareParked.back());
+            spareParked.pop_back();
+        }
+        Subtree(*root, storage.objects, false);
+        for (SceneObject* o : storage.objects) {
+            storage.shape.push_back(o->components.size());
+            storage.shape.push_back(o->transform->children.size());
+            for (auto& c : o->components) storage.classes.emplace_back(typeid(*c));
+        }
+        // A copy changed in shape (a component or a child added or taken away) is let go at once.
+        auto* source = dynamic_cast<SceneObject*>(Resolve(root->reuseSource));
+        std::vector<SceneObject*> sourceTree = objectLists.Take();
+        if (source) Subtree(*source, sourceTree, false);
+        const bool fits = source && Fits(storage, sourceTree);
+        objectLists.Give(std::move(sourceTree));
+        if (!fits) {
+            storage.Clear();
+            spareParked.push_back(std::move(storage));
+            continue;
+        }
+        for (SceneObject* o : storage.objects) {
+            // The copy's transform starts with no children: only the list's memory is kept.
+            storage.childLists.push_back(std::move(o->transform->children));
+            storage.childLists.back().clear();
+            // In list order, as the object's own end would take them.
+            for (auto& c : o->components) {
+                void* memory = dynamic_cast<void*>(c.get());
+                c.release()->~Component();
+                storage.storage.push_back(memory);
+            }
+            o->components.clear();
+        }
+        parkedObjects.insert(parkedObjects.end(), storage.objects.begin(), storage.objects.end());
+        parked[root->reuseSource.serial].push_back(std::move(storage));
+    }
+    objectLists.Give(std::move(roots));
+    std::sort(parkedObjects.begin(), parkedObjects.end());
 }
 
 void World::ProcessDestroys() {
-    std::vector<Ref<Object>> now;
+    std::vector<Ref<Object>> now = destroyLists.Take();
     now.swap(pendingDestroy);
     for (auto& ref : now)
         if (Object* o = ref.Get()) DestroyNow(*o);
     if (!delayedDestroy.empty()) {
-        std::vector<DelayedDestroy> due;
+        now.clear();
         std::erase_if(delayedDestroy, [&](const DelayedDestroy& d) {
             if (d.due > clock.gameTime + 1e-5) return false;
-            due.push_back(d);
+            now.emplace_back(Resolve(d.handle));
             return true;
         });
-        for (auto& d : due)
-            if (Object* o = Resolve(d.handle)) DestroyNow(*o);
+        for (auto& ref : now)
+            if (Object* o = ref.Get()) DestroyNow(*o);
     }
+    destroyLists.Give(std::move(now));
 }
 
 }  // namespace engine

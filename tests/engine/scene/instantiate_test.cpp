@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/log/trace.hpp"
 #include "support/engine_fixture.hpp"
 
 using engine::Ref;
@@ -140,3 +146,134 @@ TEST_F(SceneTest, ReparentingWithAndWithoutKeepingTheWorldPose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its lives and carries a setting a copy may change.
+class Tally : public engine::Component {
+  public:
+    void OnCreate() override { ++created; }
+    void OnDestroyed() override { ++destroyed; }
+    int setting = 3;
+    std::vector<int> seen;
+    static inline int created = 0;
+    static inline int destroyed = 0;
+};
+
+class ReuseTest : public testing_support::EngineFixture {
+  protected:
+    ReuseTest() {
+        Tally::created = Tally::destroyed = 0;
+        source = &World().CreateObject("Spark");
+        source->AddComponent<Tally>();
+        SceneObject& tail = World().CreateObject("tail", &source->GetTransform());
+        tail.GetTransform().SetLocalPosition({0, 1, 0});
+        tail.AddComponent<Tally>();
+        source->SetActive(false);  // stays out of play, as a template would
+        engine::Trace::SetSink([this](const nlohmann::json& line) {
+            if (line["event"] != "spawn" && line["event"] != "destroy") return;
+            nlohmann::json fields = line;  // when is not what: the two runs are frames apart
+            fields.erase("t");
+            fields.erase("frame");
+            trace.push_back(fields.dump());
+        });
+    }
+    ~ReuseTest() override { engine::Trace::SetSink({}); }
+
+    SceneObject& Spawn(bool reuse, Vector3 at) {
+        SceneObject& copy = reuse ? World().InstantiateReusing(*source, at, engine::math::Identity())
+                                  : World().Instantiate(*source, at, engine::math::Identity());
+        copy.SetActive(true);
+        return copy;
+    }
+
+    SceneObject* source = nullptr;
+    std::vector<std::string> trace;
+};
+
+// What a copy shows after its predecessor was changed and destroyed.
+struct Seen {
+    std::vector<std::string> trace;
+    int created = 0;
+    int destroyed = 0;
+    int setting = 0;
+    size_t seen = 0;
+    int children = 0;
+    Vector3 tail;
+    bool operator==(const Seen&) const = default;
+};
+
+}  // namespace
+
+TEST_F(ReuseTest, AReusedCopyIsLikeANewOneAndTheDestroyedOnesHandlesStayDead) {
+    Seen seen[2];
+    for (bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "reusing" : "new");
+        trace.clear();
+        Tally::created = Tally::destroyed = 0;
+        SceneObject& first = Spawn(reuse, {1, 0, 0});
+        Ref<SceneObject> firstRef(first);
+        Ref<Tally> firstTally(first.GetComponent<Tally>());
+        first.GetComponent<Tally>()->setting = 99;
+        first.GetComponent<Tally>()->seen.assign(40, 1);
+        first.GetTransform().GetChild(0)->SetLocalPosition({0, 5, 0});
+        const void* firstMemory = &first;
+        World().Destroy(first);
+        RunFrames(1);
+
+        SceneObject& second = Spawn(reuse, {2, 0, 0});
+        EXPECT_FALSE(firstRef);
+        EXPECT_FALSE(firstTally);
+        EXPECT_NE(second.GetInstanceID(), firstRef.GetHandle().serial);
+        if (reuse) {
+            EXPECT_EQ(static_cast<const void*>(&second), firstMemory);
+        }
+        auto& tally = *second.GetComponent<Tally>();
+        seen[reuse] = {trace,
+                       Tally::created,
+                       Tally::destroyed,
+                       tally.setting,
+                       tally.seen.size(),
+                       second.GetTransform().ChildCount(),
+                       second.GetTransform().GetChild(0)->Position()};
+        World().DestroyNow(second);
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[0].created, 4);
+    EXPECT_EQ(seen[0].setting, 3);
+    EXPECT_TRUE(engine::math::Approximately(seen[0].tail, {2, 1, 0}));
+}
+
+TEST_F(ReuseTest, ACopyChangedInShapeIsNotBuiltIn) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> change;
+    };
+    const Case cases[] = {
+        {"component added", [](SceneObject& o) { o.AddComponent<Tally>(); }},
+        {"component removed", [this](SceneObject& o) { World().DestroyNow(*o.GetComponent<Tally>()); }},
+        {"child destroyed",
+         [this](SceneObject& o) { World().DestroyNow(o.GetTransform().GetChild(0)->Owner()); }},
+        {"child added", [this](SceneObject& o) { World().CreateObject("extra", &o.GetTransform()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& first = Spawn(true, {1, 0, 0});
+        c.change(first);
+        World().Destroy(first);
+        RunFrames(1);
+        SceneObject& second = Spawn(true, {2, 0, 0});
+        EXPECT_EQ(second.GetComponents<Tally>().size(), 1u);
+        ASSERT_EQ(second.GetTransform().ChildCount(), 1);
+        EXPECT_EQ(second.GetTransform().GetChild(0)->Owner().Name(), "tail");
+        EXPECT_EQ(second.GetTransform().GetChild(0)->Owner().GetComponents<Tally>().size(), 1u);
+        // Destroyed unchanged, it is built in again.
+        const void* memory = &second;
+        World().Destroy(second);
+        RunFrames(1);
+        SceneObject& third = Spawn(true, {3, 0, 0});
+        EXPECT_EQ(static_cast<const void*>(&third), memory);
+        World().Destroy(third);
+        RunFrames(1);
+    }
+}
