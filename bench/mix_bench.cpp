@@ -35,7 +35,7 @@ void BM_MixBus(benchmark::State& state) {
     auto bus = std::make_unique<engine::MixBus>();
     for (int v = 0; v < state.range(0); ++v) {
         const engine::AudioMixer::Voice voice{
-            .id = static_cast<engine::VoiceId>(v + 1), .clip = clip, .gain = 0.8f, .loop = true};
+            .id = static_cast<engine::VoiceId>(v + 1), .clip = clip, .gain = 0.8f, .loop = true, .sound = clip};
         bus->Apply(engine::MixCommand::Started(voice));
     }
     std::vector<float> out(kBufferFrames * engine::MixBus::kChannels);

@@ -106,7 +106,9 @@ TEST_F(RecordingTest, AWindowedSessionPlayedThroughTheWindowReplaysHeadlessToIts
         for (const nlohmann::json& line : Lines(rec)) {
             for (const char* kind : {"touch", "app", "window"})
                 if (line.contains(kind)) kinds.push_back(line.at(kind).get<std::string>());
-            if (line.contains("window") && line.at("window") == "focus-lost") EXPECT_TRUE(line.at("paused"));
+            if (line.contains("window") && line.at("window") == "focus-lost") {
+                EXPECT_TRUE(line.at("paused"));
+            }
         }
         EXPECT_THAT(kinds, testing::IsSupersetOf({"down", "move", "up", "pause", "resume", "focus-lost",
                                                   "focus-gained", "quit"}));
@@ -212,7 +214,9 @@ TEST_F(RecordingTest, ARecordingFromAnotherBuildOrOtherDataIsRefusedUnlessForced
         }
         // A refused recording writes nothing; a forced one plays the same game.
         EXPECT_EQ(fs::exists(dir / "replay.jsonl"), c.exitCode == 0);
-        if (c.exitCode == 0) EXPECT_TRUE(Read("replay.jsonl") == Read("live.jsonl"));
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(Read("replay.jsonl") == Read("live.jsonl"));
+        }
     }
 }
 

@@ -101,8 +101,9 @@ TEST_F(TextMeshTest, LinesWrapAtSpacesToStayWithinTheWrapWidth) {
             widest = std::max(widest, v[q * 4 + 1].x - lineLeft);
         }
         EXPECT_EQ(lines, c.lines);
-        if (c.wrapWidth > 0 && std::string(c.text).find("Unbreakable") == std::string::npos)
+        if (c.wrapWidth > 0 && std::string(c.text).find("Unbreakable") == std::string::npos) {
             EXPECT_LE(widest, c.wrapWidth);
+        }
     }
 }
 
