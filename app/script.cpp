@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.hpp"
@@ -96,10 +97,26 @@ Recording ParseRecording(const Json& j, const std::string& source, int line) {
     Recording out;
     try {
         out.version = r.at("version").get<std::string>();
-        out.seed = r.at("seed").get<unsigned long long>();
         out.data = r.at("data").get<std::string>();
         out.hand = r.at("hand").get<bool>();
-        out.prefs = r.at("prefs").get<std::map<std::string, int, std::less<>>>();
+        // Numbers are taken only as the whole numbers they must be: the library would cast a
+        // fraction or a number out of range without a word (undefined past the type's range).
+        const Json& seed = r.at("seed");
+        if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<long long>() >= 0))
+            Fail(source, line, "\"recording\" \"seed\" must be a whole number, 0 or more");
+        out.seed = seed.get<unsigned long long>();
+        const Json& prefs = r.at("prefs");
+        if (!prefs.is_object()) Fail(source, line, "\"recording\" \"prefs\" must be an object");
+        for (const auto& [key, value] : prefs.items()) {
+            const bool whole = value.is_number_unsigned()
+                                   ? value.get<unsigned long long>() <=
+                                         static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                                   : value.is_number_integer() &&
+                                         value.get<long long>() >= std::numeric_limits<int>::min() &&
+                                         value.get<long long>() <= std::numeric_limits<int>::max();
+            if (!whole) Fail(source, line, "\"recording\" preference \"" + key + "\" must be a whole number");
+            out.prefs.emplace(key, value.get<int>());
+        }
     } catch (const Json::exception&) {
         Fail(source, line, "\"recording\" needs \"version\", \"seed\", \"data\", \"hand\" and \"prefs\"");
     }

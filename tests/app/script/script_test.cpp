@@ -102,6 +102,19 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheFault) {
         {"{\"t\":1,\"window\":\"focus-lost\",\"paused\":true}\n", "test.jsonl:1: \"dt\" and \"window\""},
         {"{\"t\":1,\"app\":\"quit\"}\n" HEADER, "test.jsonl:2: only the first line may be the \"recording\""},
         {"{\"t\":0,\"recording\":{\"version\":\"1\"}}\n", "test.jsonl:1: \"recording\" needs \"version\""},
+        // The header's numbers are whole, or refused: cast past their range they were undefined.
+        {"{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":2.2e63,\"data\":\"d\",\"width\":100,\"height\":200,"
+         "\"hand\":false,\"prefs\":{}}}\n",
+         "test.jsonl:1: \"recording\" \"seed\" must be a whole number"},
+        {"{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":-1,\"data\":\"d\",\"width\":100,\"height\":200,"
+         "\"hand\":false,\"prefs\":{}}}\n",
+         "test.jsonl:1: \"recording\" \"seed\" must be a whole number"},
+        {"{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":7,\"data\":\"d\",\"width\":100,\"height\":200,"
+         "\"hand\":false,\"prefs\":{\"g_l\":1e30}}}\n",
+         "test.jsonl:1: \"recording\" preference \"g_l\" must be a whole number"},
+        {"{\"t\":0,\"recording\":{\"version\":\"1\",\"seed\":7,\"data\":\"d\",\"width\":100,\"height\":200,"
+         "\"hand\":false,\"prefs\":{\"g_l\":3000000000}}}\n",
+         "test.jsonl:1: \"recording\" preference \"g_l\" must be a whole number"},
         {HEADER "{\"t\":1,\"window\":\"shaken\",\"paused\":true}\n",
          "test.jsonl:2: \"window\" must be focus-lost"},
         {HEADER "{\"t\":1,\"window\":\"focus-lost\"}\n", "test.jsonl:2: \"paused\" must be true or false"},
