@@ -46,17 +46,6 @@ constexpr int kMeasuredFrames = 600;
 constexpr int kWarmUpFrames = 120;
 constexpr int32_t kBossHp = 1000000;
 
-long bulletAllocations = 0;
-
-void* CountingAlloc(size_t size) {
-    ++bulletAllocations;
-    return std::malloc(size);
-}
-
-void CountingFree(void* memory) {
-    std::free(memory);
-}
-
 struct Weapon {
     const char* group;
     const char* weapon;
@@ -68,7 +57,7 @@ class Game {
         : prefsPath(std::filesystem::temp_directory_path() /
                     ("boss_arena_allocation_bench_" + std::to_string(getpid()) + ".json")),
           prefs(prefsPath.string()) {
-        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+        bench_support::CountBulletAllocations();
         engine::Log::SetStderrEnabled(false);
         engine::PrefsStore::SetCurrent(&prefs);
         engine::Random::Seed(1);
@@ -162,7 +151,7 @@ void Measure(benchmark::State& state, const std::vector<Weapon>& weapons, Extra 
     const int share = weapons.empty() ? kMeasuredFrames : kMeasuredFrames / static_cast<int>(weapons.size());
     int frame = 0;
     const long news = bench_support::allocationCount;
-    const long bullets = bulletAllocations;
+    const long bullets = bench_support::bulletAllocationCount;
     for (auto _ : state) {
         if (frame > 0 && frame % share == 0 && frame / share < static_cast<int>(weapons.size())) {
             game.Release();
@@ -180,7 +169,8 @@ void Measure(benchmark::State& state, const std::vector<Weapon>& weapons, Extra 
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["new_per_frame"] = static_cast<double>(bench_support::allocationCount - news) / frames;
-    state.counters["bullet_per_frame"] = static_cast<double>(bulletAllocations - bullets) / frames;
+    state.counters["bullet_per_frame"] =
+        static_cast<double>(bench_support::bulletAllocationCount - bullets) / frames;
 }
 
 void BM_AllocIdlePeer(benchmark::State& state) {

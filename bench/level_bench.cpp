@@ -47,17 +47,6 @@ constexpr int kRepetitions = 5;
 constexpr double kTargetFrameMs = 0.1;
 constexpr double kTargetRatio = 2.0;
 
-long bulletAllocations = 0;
-
-void* CountingAlloc(size_t size) {
-    ++bulletAllocations;
-    return std::malloc(size);
-}
-
-void CountingFree(void* memory) {
-    std::free(memory);
-}
-
 // The raw world of a game run through its warm-up, and the kinematic poses of the frames after it:
 // entry f holds the transforms' world poses that frame f left, which the next step reads.
 struct RecordedLevel {
@@ -100,7 +89,7 @@ struct Counts {
 };
 
 Counts Now() {
-    return {bench_support::allocationCount, bulletAllocations};
+    return {bench_support::allocationCount, bench_support::bulletAllocationCount};
 }
 
 void ReportAllocations(benchmark::State& state, Counts before) {
@@ -242,7 +231,7 @@ BENCHMARK(BM_LevelPhysicsStep)->Apply(Measure)->UseManualTime();
 
 int main(int argc, char** argv) {
     // Before Bullet allocates anything.
-    btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
+    bench_support::CountBulletAllocations();
     engine::Log::SetStderrEnabled(false);
     const std::string suffix =
         "/iterations:" + std::to_string(kMeasuredFrames) + "/repeats:" + std::to_string(kRepetitions);

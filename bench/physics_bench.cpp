@@ -46,17 +46,6 @@ constexpr int kWarmUpSteps = 240;
 constexpr int kMeasuredSteps = 1200;
 constexpr float kAngularDrag = 0.05f;  // the layer's default, given to the raw bodies too
 
-long bulletAllocations = 0;
-
-void* CountingAlloc(size_t size) {
-    ++bulletAllocations;
-    return std::malloc(size);
-}
-
-void CountingFree(void* memory) {
-    std::free(memory);
-}
-
 // A bone's origin is its joint with the parent bone, 0.5 above where it stands.
 struct Bone {
     int parent;
@@ -260,13 +249,13 @@ void RunScene(benchmark::State& state) {
     int step = 0;
     for (; step < kWarmUpSteps; ++step) (scene.get()->*Step)(step);
     const long news = bench_support::allocationCount;
-    const long bulletNews = bulletAllocations;
+    const long bulletNews = bench_support::bulletAllocationCount;
     for (auto _ : state) (scene.get()->*Step)(step++);
     const auto perStep = [&state](long count) {
         return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
     };
     state.counters["allocs_per_step"] = perStep(bench_support::allocationCount - news);
-    state.counters["bullet_allocs_per_step"] = perStep(bulletAllocations - bulletNews);
+    state.counters["bullet_allocs_per_step"] = perStep(bench_support::bulletAllocationCount - bulletNews);
 }
 
 void BM_RawBullet(benchmark::State& state) {
@@ -294,7 +283,7 @@ BENCHMARK(BM_LayerPhysicsStep)->Apply(Measure);
 
 int main(int argc, char** argv) {
     // Before Bullet allocates anything.
-    btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
+    bench_support::CountBulletAllocations();
     engine::Log::SetStderrEnabled(false);
     const std::string suffix = "/iterations:" + std::to_string(kMeasuredSteps) + "/repeats:5";
     return bench_support::RunWithRatios(argc, argv,

@@ -1,7 +1,10 @@
 #pragma once
 
 // Counts every operator new of the program that includes it; include it in one file only (it
-// replaces the global operators).
+// replaces the global operators). Bullet's own allocations, which bypass operator new, are counted
+// apart once CountBulletAllocations has been called, before Bullet allocates anything.
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -9,6 +12,16 @@
 namespace bench_support {
 
 inline long allocationCount = 0;
+inline long bulletAllocationCount = 0;
+
+inline void CountBulletAllocations() {
+    btAlignedAllocSetCustom(
+        [](std::size_t size) {
+            ++bulletAllocationCount;
+            return std::malloc(size);
+        },
+        [](void* memory) { std::free(memory); });
+}
 
 }  // namespace bench_support
 
